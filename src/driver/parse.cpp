@@ -1,0 +1,124 @@
+// The main loop and the punctuation checks.
+//
+//   statement -> directive | command | ++var | --var | var op value | if ... | goto word | :label
+//
+// Each translator reads the rest of its statement and leaves the reader at the
+// first token after it. The loop itself writes labels and goto as marker lines
+// and copies any token that begins no statement, with a warning.
+#include "driver/parse.h"
+
+#include "commands/action.h"
+#include "conditions/if.h"
+#include "directives/direct.h"
+#include "driver/inout.h"
+#include "driver/zanto.h"
+#include "reader/input.h"
+#include "reader/token.h"
+#include "symbols/symbol.h"
+
+namespace {
+
+int nestLevel = 0;
+
+/// A token that begins no statement: reported, and copied into the translation.
+void Unknown() {
+  Warn("Unknown token: " + token + "\n");
+  out << token;
+}
+
+/// statement -> var op value: the operator's symbol, or null, goes to Infix.
+void VariableStatement() {
+  StatementHeader();
+  NewToken();
+  Infix(Lookup(token));
+}
+
+/// statement -> goto word
+void Goto() {
+  StatementHeader();
+  GetToken();
+  out << youDoIt << "goto " << token << "\n";
+}
+
+void Keyword(const Symbol& keyword) {
+  switch (keyword.value) {
+    case 0:
+      StatementHeader();
+      If();
+      break;
+    case 4:
+      Goto();
+      break;
+    case 1:
+    case 2:
+    case 3:
+      break;  // else, && and || standing alone are dropped
+    default:
+      Unknown();
+  }
+}
+
+/// Hands the statement that a known word begins to its translator.
+void Dispatch(Symbol& symbol) {
+  switch (symbol.type) {
+    case T_DIRECTIVE:
+      Directive(symbol);
+      break;
+    case T_ACTION:
+      StatementHeader();
+      Action(symbol);
+      break;
+    case T_INCDEC:
+      StatementHeader();
+      Prefix(symbol);
+      break;
+    case T_VAR:
+      VariableStatement();
+      break;
+    case T_KEYWORD:
+      Keyword(symbol);
+      break;
+    default:
+      Unknown();
+  }
+}
+
+/// Reads one token and ends the run unless its type is the expected character.
+void Expect(char wanted, const char* message) {
+  NewToken();
+  if (tokType != wanted) SourceFatal(message);
+}
+
+}  // namespace
+
+void Parse() {
+  while (NewToken()) {
+    if (Symbol* symbol = Lookup(token)) {
+      Dispatch(*symbol);
+    } else if (tokType == '}') {
+      UnGetTok();
+      return;
+    } else if (tokType == T_LABEL) {
+      StatementHeader();
+      out << youDoIt << "label " << token << "\n";
+    } else {
+      Unknown();
+    }
+  }
+}
+
+void OpenP() { Expect('(', "Expected opening parenthesis.\n"); }
+void CloseP() { Expect(')', "Expected closing parenthesis.\n"); }
+void OpenB() { Expect('{', "Expected opening brace.\n"); }
+void CloseB() { Expect('}', "Expected closing brace.\n"); }
+
+Nesting::Nesting() {
+  if (nestLevel >= MAX_NESTING)
+    SourceFatal("Blocks and groups nested more than " + std::to_string(MAX_NESTING) +
+                " levels deep.\n");
+  ++nestLevel;
+}
+
+Nesting::~Nesting() { --nestLevel; }
+
+void ResetNesting() { nestLevel = 0; }

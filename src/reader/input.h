@@ -1,0 +1,83 @@
+// Input sources: the stack of open source files that the token reader reads
+// from. Opening a source pushes it, so an included file is read before the rest
+// of the file that includes it; a source that is used up is popped and
+// destroyed, and reading goes on in the source below where it stopped.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "support/list.h"
+
+/// The size of a line piece with its terminator: a piece holds at most 511 characters.
+constexpr int LINE_LEN = 512;
+
+/// A source of text lines with a line counter and a read position.
+class InputSource : public Object {
+ public:
+  explicit InputSource(const char* name) : Object(name) {}
+  /// Releases what the source holds open; the stack calls it when it pops the source.
+  virtual void close() {}
+  /// Reads the next line; returns 0 when the whole input is used up.
+  virtual int next() { return 0; }
+  /// Reads the next line of this source only; 0 at its end (nothing is popped).
+  virtual int nextInFile() { return 0; }
+
+  int lineNo = 0;             ///< the number of lines read so far
+  const char* pos = nullptr;  ///< the next unread character of the current line
+};
+
+/// A file read as DOS text, delivered in pieces of at most 511 characters.
+class InputFile : public InputSource {
+ public:
+  /// Reads the named file; isOpen() tells whether it could be opened.
+  explicit InputFile(const char* name);
+  bool isOpen() const { return open_; }
+
+  /// Reads the next piece of this file, or pops the stack at its end; returns
+  /// 1 while there is a line to read from in this source or a source below it.
+  int next() override;
+  int nextInFile() override;
+  void close() override;
+
+ private:
+  std::string text_;  ///< the file's whole text
+  size_t offset_ = 0;  ///< where the next piece begins in text_
+  std::string buf_;   ///< the current piece
+  bool open_ = false;
+};
+
+/// The stack of open sources; the first entry is the current one. It owns its sources.
+class InputStack : public List {
+ public:
+  InputStack() : List(10) {}
+  ~InputStack() override;
+
+  /// Puts the source on top of the stack; it becomes the current source.
+  void push(InputSource* s);
+  /// Closes and destroys the current source; returns 1 if a source is left.
+  int pop();
+  /// Destroys every source without closing it and empties the stack.
+  void clear();
+
+  InputSource* current = nullptr;
+};
+
+extern InputStack is;
+extern int curLine;          ///< the line number of the line last read from a file
+extern std::string curFile;  ///< the name of the file that line came from
+
+/// Pushes an opened file onto the stack and reads its first line; a file that
+/// did not open ends the run with "Can't open " and its name.
+void StartFile(std::unique_ptr<InputFile> file);
+
+/// The place of the reader for messages: "name:line: " of the current source,
+/// or of the last line read once the input is used up; empty before any file.
+std::string Where();
+/// Ends the run with the message, preceded by the reader's place.
+[[noreturn]] void SourceFatal(const std::string& message);
+/// Writes a warning, preceded by the reader's place, to the error stream.
+void Warn(const std::string& message);
+
+/// Sets the input sources back to their state at start-up.
+void ResetInput();

@@ -1,0 +1,38 @@
+#include "support/eprintf.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <iostream>
+
+std::ostream* errStream = &std::cerr;
+
+namespace {
+
+std::string VFormat(const char* format, va_list args) {
+  va_list again;
+  va_copy(again, args);
+  int length = std::vsnprintf(nullptr, 0, format, args);
+  std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  return text;
+}
+
+}  // namespace
+
+std::string Format(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = VFormat(format, args);
+  va_end(args);
+  return text;
+}
+
+int eprintf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = VFormat(format, args);
+  va_end(args);
+  errStream->write(text.data(), static_cast<std::streamsize>(text.size()));
+  return static_cast<int>(text.size());
+}

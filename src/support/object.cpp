@@ -1,0 +1,23 @@
+#include "support/object.h"
+
+#include <cstdint>
+
+unsigned HashStr(const char* name, unsigned size) {
+  uint16_t sum = 0;
+  for (const char* p = name; *p; ++p) sum = static_cast<uint16_t>(sum + static_cast<signed char>(*p));
+  return sum % size;
+}
+
+Object::Object(const char* name) {
+  if (name) {
+    name_ = name;
+    named_ = true;
+  }
+}
+
+void Object::show(std::ostream& out) const { out << (named_ ? name_.c_str() : "{unnamed}"); }
+
+unsigned Object::hash(unsigned size) const {
+  if (named_) return HashStr(name_.c_str(), size);
+  return static_cast<unsigned>(reinterpret_cast<uintptr_t>(this) % size);
+}

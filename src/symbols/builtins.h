@@ -1,0 +1,15 @@
+// The built-in words: directives, keywords and the assignment, increment and
+// comparison operators, installed into the main symbol table at start-up.
+#pragma once
+
+struct BuiltIn {
+  const char* name;
+  int type;
+  int value;
+};
+
+/// The 38 built-in words in the order they are installed.
+extern const BuiltIn builtIn[38];
+
+/// Puts every built-in word into `symbols`, each in front of its bucket.
+void InstallBuiltins();

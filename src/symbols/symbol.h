@@ -1,0 +1,57 @@
+// Symbols: every word that means something to the translator, with the type
+// codes that tokens and symbols share, the symbol tables and the search list
+// through which every name is looked up (flags, then variables, then the rest).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "support/hashtbl.h"
+
+// Type codes. A one-character token uses its character code (below 128) instead.
+constexpr int T_WORD = 128;       ///< a word or an operator word (token)
+constexpr int T_DIRECTIVE = 129;  ///< a directive word; value: the directive number
+constexpr int T_NUMBER = 130;     ///< a number (token); its value is in tokVal
+constexpr int T_VAR = 131;        ///< a variable; value: its number
+constexpr int T_FLAG = 132;       ///< a flag; value: its number
+constexpr int T_MESSAGE = 136;    ///< a message; its text is the VYR string
+constexpr int T_ACTION = 137;     ///< a command (0 to 181) or an assignment operator (256 to 262)
+constexpr int T_TEST = 138;       ///< a test; value: the test number
+constexpr int T_KEYWORD = 139;    ///< if, else, &&, ||, goto: values 0 to 4
+constexpr int T_COMPARE = 140;    ///< ==, !=, >, <: values 0, 1, 2, 3
+constexpr int T_LABEL = 141;      ///< a word beginning with a colon (token)
+constexpr int T_INCDEC = 142;     ///< ++ and --: values 1 and 2
+constexpr int T_EOF = 143;        ///< the end of the input (token)
+constexpr int T_STRING = 144;     ///< a string in double quotes (token)
+
+class Symbol : public Object {
+ public:
+  Symbol(const char* name, int type) : Object(name), type(static_cast<int16_t>(type)) {}
+
+  /// Writes the name, ": type: ", the type, " value: " and the value (the text of a message).
+  void show(std::ostream& out) const override;
+
+  int16_t type;
+  int16_t value = 0;
+  std::string text;  ///< the VYR text of a message symbol
+};
+
+extern HashTbl symbols;  ///< built-in words, commands, tests, messages, aliases
+extern HashTbl vars;     ///< variables
+extern HashTbl flags;    ///< flags
+extern HashTbl msgs;     ///< made with the others, never searched
+extern TblList syms;     ///< the search list: flags, vars, symbols
+
+/// Makes a symbol that lives until the symbols are reset, adds it to the table
+/// (in front of its bucket) and gives it the value.
+Symbol* AddSymbol(HashTbl& table, const char* name, int type, int value = 0);
+
+/// The first symbol of that name in the search list, or null.
+Symbol* Lookup(const char* name);
+inline Symbol* Lookup(const std::string& name) { return Lookup(name.c_str()); }
+
+/// Sets the search list up (symbols, vars, flags, each in front).
+void SetUpSearchList();
+
+/// Empties the tables and the search list and destroys every symbol.
+void ResetSymbols();
