@@ -23,6 +23,16 @@ void CheckVar(const char* name);
 /// Writes the marker, "not supported: ", the name and a line end.
 void NotSupported(const char* name);
 
+/// Reads the next argument as an object and sets objStr from it.
+void NewObj();
+/// Reads the next argument as a message number; the message symbol of that
+/// number, or null when the argument is no number or no such message exists.
+Symbol* GetMsg();
+/// Writes the marked line for a command that has no translation: the marker,
+/// the command's name and its arguments up to the closing parenthesis, which
+/// is left for the caller to read.
+void YouDoIt(const char* commandName);
+
 /// The marker that begins every comment line written in place of code.
 inline constexpr const char* youDoIt = ";============ ";
 

@@ -1,0 +1,29 @@
+// The handlers shared by many commands whose statement is fixed text around
+// at most two arguments in name form: the texts come from the command's row.
+// Each argument is written, with the text up to the next argument, once read.
+#include "commands/action.h"
+#include "commands/handlers.h"
+#include "driver/inout.h"
+
+namespace cmd {
+
+/// row.a, with no argument.
+void Text(const Symbol&, const CommandRow& row) {
+  out << row.a;
+}
+
+/// row.a name(1) row.b
+void Name(const Symbol&, const CommandRow& row) {
+  const std::string name = ReadName();
+  out << row.a << name << row.b;
+}
+
+/// row.a name(1) row.b name(2) row.c
+void TwoNames(const Symbol&, const CommandRow& row) {
+  const std::string first = ReadName();
+  out << row.a << first << row.b;
+  const std::string second = ReadName();
+  out << second << row.c;
+}
+
+}  // namespace cmd
