@@ -1,0 +1,138 @@
+// The argument expander. One recursive walk collects the words in the order
+// they are met: a pattern yields its matches from the directory search, a
+// command file is read as DOS text in pieces of at most 254 characters, each
+// piece is split into words and every word is expanded in its turn.
+#include "support/exargs.h"
+
+#include <cctype>
+#include <optional>
+
+#include "support/dosfs.h"
+#include "support/fatal.h"
+#include "support/makename.h"
+#include "support/progname.h"
+
+namespace {
+
+/// The most characters one read of a command file takes (its line buffer holds
+/// 256 characters: the piece, a newline and the terminator).
+constexpr size_t CMD_PIECE_LEN = 254;
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n';
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+/// True when the entry holds a "*" or "?" that no backslash makes ordinary.
+/// Entries that are empty or begin with a quote never do.
+bool HasWildcard(const std::string& entry) {
+  if (entry.empty() || entry[0] == '"' || entry[0] == '\'') return false;
+  for (size_t i = 0; i < entry.size(); ++i) {
+    if (entry[i] == '\\')
+      ++i;
+    else if (entry[i] == '*' || entry[i] == '?')
+      return true;
+  }
+  return false;
+}
+
+/// Cuts a command file's text as reads of a line at a time give it: each
+/// piece ends after a newline or after CMD_PIECE_LEN characters. A piece ends
+/// at a NUL character, as the line buffer's string does.
+std::vector<std::string> CutPieces(const std::string& text) {
+  std::vector<std::string> pieces;
+  for (size_t start = 0; start < text.size();) {
+    size_t newline = text.find('\n', start);
+    size_t end = newline == std::string::npos ? text.size() : newline + 1;
+    if (end - start > CMD_PIECE_LEN) end = start + CMD_PIECE_LEN;
+    std::string piece = text.substr(start, end - start);
+    pieces.push_back(piece.substr(0, piece.find('\0')));
+    start = end;
+  }
+  return pieces;
+}
+
+/// The end of a quoted word that begins at start: the position of its closing
+/// quote, or line.size() when there is none. A backslash escapes the next
+/// character.
+size_t ClosingQuote(const std::string& line, size_t start) {
+  size_t i = start + 1;
+  while (i < line.size() && line[i] != '"') i += line[i] == '\\' ? 2 : 1;
+  return i < line.size() ? i : line.size();
+}
+
+/// Splits one piece of a command file into its words. A quoted word keeps
+/// both quotes and the character after its closing quote is dropped; without
+/// a closing quote it runs to the end of the line, the newline left out.
+std::vector<std::string> SplitWords(const std::string& line) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (true) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    if (i >= line.size()) break;
+    size_t start = i;
+    if (line[i] == '"') {
+      size_t close = ClosingQuote(line, start);
+      if (close < line.size()) {
+        words.push_back(line.substr(start, close + 1 - start));
+        i = close + 2;
+        continue;
+      }
+      size_t end = line.back() == '\n' ? line.size() - 1 : line.size();
+      words.push_back(line.substr(start, end - start));
+      break;
+    }
+    while (i < line.size() && !IsBlank(line[i])) ++i;
+    words.push_back(line.substr(start, i - start));
+    ++i;
+  }
+  return words;
+}
+
+class Expander {
+ public:
+  std::vector<std::string> words;
+
+  void Entry(const std::string& entry) {
+    if (HasWildcard(entry))
+      Pattern(entry);
+    else if (!entry.empty() && entry[0] == '@')
+      CommandFile(entry);
+    else
+      words.push_back(entry);
+  }
+
+ private:
+  int depth_ = 0;
+
+  void Pattern(const std::string& pattern) {
+    for (const std::string& found : FindDosFiles(pattern))
+      words.push_back(Lower(MakeName(pattern, found, found)));
+  }
+
+  void CommandFile(const std::string& entry) {
+    if (depth_ >= MAX_CMD_DEPTH)
+      Fatal("Command files nested more than " + std::to_string(MAX_CMD_DEPTH) +
+            " levels deep: " + entry + "\n");
+    std::optional<std::string> text = ReadDosText(entry.substr(1));
+    if (!text) FatalToOutput("Can't open command file " + entry + "\n");
+    ++depth_;
+    for (const std::string& piece : CutPieces(*text))
+      for (const std::string& word : SplitWords(piece)) Entry(word);
+    --depth_;
+  }
+};
+
+}  // namespace
+
+std::vector<std::string> exargs(int argc, char** argv) {
+  Expander expander;
+  for (int i = 0; i < argc; ++i)
+    if (argv[i]) expander.Entry(argv[i]);
+  GetProgName(expander.words.empty() ? nullptr : expander.words[0].c_str());
+  return std::move(expander.words);
+}

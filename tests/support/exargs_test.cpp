@@ -1,0 +1,162 @@
+// Tests of exargs in a scratch directory: plain entries, patterns (matching
+// without regard to case, sorted, lower-cased, with the pattern's directory),
+// command files with quoted words, nesting, DOS text and long lines, and the
+// messages for a missing or endlessly nested command file.
+#include "support/exargs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/progname.h"
+#include "test_util.h"
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+Words Expand(std::initializer_list<const char*> words) {
+  Args args(words);
+  return exargs(args.argc(), args.argv());
+}
+
+class ExArgsTest : public ScratchDir {
+ protected:
+  void SetUp() override {
+    ScratchDir::SetUp();
+    for (const char* name : {"Rm1.CG", "rm2.cg", "RM10.cg", "notes.txt", "a.b.cg", "sub/Defs.H",
+                             "sub/other.h", "sub/x.cg"})
+      Write(name, "");
+    std::filesystem::create_directory("dir.cg");
+  }
+};
+
+TEST_F(ExArgsTest, PlainEntriesYieldThemselves) {
+  EXPECT_EQ(Expand({"C:\\BIN\\ZANTO.EXE", "a.cg", "", "-v", "'*.cg'", "\"*.cg\"", "a\\?b",
+                    "sub\\*.h", "x\\"}),
+            (Words{"C:\\BIN\\ZANTO.EXE", "a.cg", "", "-v", "'*.cg'", "\"*.cg\"", "a\\?b",
+                   "sub\\*.h", "x\\"}));
+  EXPECT_EQ(progName, "zanto");
+  EXPECT_EQ(Expand({"zanto", nullptr, "b", nullptr}), (Words{"zanto", "b"}));
+}
+
+TEST_F(ExArgsTest, PatternsBecomeTheMatchingFiles) {
+  struct Case {
+    const char* pattern;
+    Words words;
+  };
+  const Case cases[] = {
+      {"*.cg", {"a.b.cg", "rm1.cg", "rm10.cg", "rm2.cg"}},
+      {"*.CG", {"a.b.cg", "rm1.cg", "rm10.cg", "rm2.cg"}},
+      {"rm?.cg", {"rm1.cg", "rm2.cg"}},
+      {"R*1*", {"rm1.cg", "rm10.cg"}},
+      {"SUB/*.h", {"sub/defs.h", "sub/other.h"}},
+      {"sub\\d*.h", {"sub\\defs.h"}},
+      {"./s*/?.cg", {}},
+      {"*.zzz", {}},
+      {"nodir/*.cg", {}},
+  };
+  for (const Case& c : cases) {
+    Words expected{"zanto", "first"};
+    expected.insert(expected.end(), c.words.begin(), c.words.end());
+    expected.push_back("last");
+    EXPECT_EQ(Expand({"zanto", "first", c.pattern, "last"}), expected) << c.pattern;
+  }
+}
+
+TEST_F(ExArgsTest, QuotedWordsInACommandFile) {
+  struct Case {
+    const char* text;
+    Words words;
+  };
+  const Case cases[] = {
+      {"a \"b c\" d\n", {"a", "\"b c\"", "d"}},
+      {"\"b c\"x d\n", {"\"b c\"", "d"}},
+      {"\"q\"", {"\"q\""}},
+      {"\"q\"\nnext\n", {"\"q\"", "next"}},
+      {"\"a\\\"b\" c\n", {"\"a\\\"b\"", "c"}},
+      {"x \"open end\ny\n", {"x", "\"open end", "y"}},
+      {"x \"open end", {"x", "\"open end"}},
+      {"\"*.cg\" *.txt\n", {"\"*.cg\"", "notes.txt"}},
+      {"\t one\ttwo  \n\n three", {"one", "two", "three"}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    Write("words", c.text);
+    Words expected{"zanto"};
+    expected.insert(expected.end(), c.words.begin(), c.words.end());
+    EXPECT_EQ(Expand({"zanto", "@words"}), expected) << c.text;
+  }
+}
+
+TEST_F(ExArgsTest, NestedCommandFilesStandAtTheirReference) {
+  Write("outer", "first @INNER.RSP last\r\n*.txt\r\n");
+  Write("inner.rsp", "i1\r\n@sub\\list i2\r\n");
+  Write("sub/list", "rm?.cg");
+  EXPECT_EQ(Expand({"zanto", "before", "@outer", "after"}),
+            (Words{"zanto", "before", "first", "i1", "rm1.cg", "rm2.cg", "i2", "last", "notes.txt",
+                   "after"}));
+}
+
+TEST_F(ExArgsTest, CommandFileIsReadAsDosText) {
+  Write("dos", "a\r\nb\rc d\r\n\x1a e f\n");
+  EXPECT_EQ(Expand({"zanto", "@dos"}), (Words{"zanto", "a", "b\rc", "d"}));
+}
+
+TEST_F(ExArgsTest, LongLinesAreReadInPiecesOf254) {
+  std::string first(252, 'a');
+  Write("long", first + " bcdef\n" + std::string(254, 'x') + "\nlast\n");
+  EXPECT_EQ(Expand({"zanto", "@long"}),
+            (Words{"zanto", first, "b", "cdef", std::string(254, 'x'), "last"}));
+  Write("cut", std::string(253, ' ') + "\"quoted word\"\n");
+  EXPECT_EQ(Expand({"zanto", "@cut"}), (Words{"zanto", "\"", "quoted", "word\""}));
+}
+
+TEST_F(ExArgsTest, ProgramNameComesFromTheFirstWord) {
+  Write("names", "PROG.EXE x");
+  EXPECT_EQ(Expand({"@names"}), (Words{"PROG.EXE", "x"}));
+  EXPECT_EQ(progName, "prog");
+  EXPECT_EQ(Expand({"*.none", "x"}), (Words{"x"}));
+  EXPECT_EQ(progName, "x");
+  EXPECT_EQ(Expand({"*.none"}), Words{});
+  EXPECT_EQ(progName, "");
+}
+
+TEST_F(ExArgsTest, MissingCommandFileMessageGoesToOutput) {
+  FatalError error = CatchFatal([] { Expand({"zanto", "@list"}); });
+  EXPECT_EQ(error.stream, FatalStream::Output);
+  EXPECT_EQ(error.message, "Can't open command file @list\n");
+
+  Write("refers", "a @sub\\missing b");
+  error = CatchFatal([] { Expand({"zanto", "@refers"}); });
+  EXPECT_EQ(error.message, "Can't open command file @sub\\missing\n");
+
+  error = CatchFatal([] { Expand({"zanto", "@"}); });
+  EXPECT_EQ(error.message, "Can't open command file @\n");
+
+  error = CatchFatal([] { Expand({"zanto", "@sub"}); });
+  EXPECT_EQ(error.message, "Can't open command file @sub\n");
+}
+
+TEST_F(ExArgsTest, NestingIsBoundedAtSixteenLevels) {
+  for (int level = 1; level <= 16; ++level)
+    Write("f" + std::to_string(level),
+          "w" + std::to_string(level) + " @f" + std::to_string(level + 1));
+  Write("f17", "end");
+  FatalError error = CatchFatal([] { Expand({"zanto", "@f1"}); });
+  EXPECT_EQ(error.stream, FatalStream::Error);
+  EXPECT_EQ(error.message, "Command files nested more than 16 levels deep: @f17\n");
+
+  Write("f16", "w16 end");
+  Words expected{"zanto"};
+  for (int level = 1; level <= 16; ++level) expected.push_back("w" + std::to_string(level));
+  expected.push_back("end");
+  EXPECT_EQ(Expand({"zanto", "@f1"}), expected);
+
+  Write("self", "again @SELF");
+  error = CatchFatal([] { Expand({"zanto", "@self"}); });
+  EXPECT_EQ(error.message, "Command files nested more than 16 levels deep: @SELF\n");
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+// Tests of getargs and ShowUsage: every switch kind and flag bit through a
+// table of argument lists and the state they leave, the usage texts byte for
+// byte, and the translator's own one-switch table.
+#include "support/getargs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "support/progname.h"
+#include "test_util.h"
+
+namespace {
+
+const std::string kHead = "usage: zanto file_spec\nswitches:\n";
+
+std::string Blanks(size_t count) {
+  return std::string(count, ' ');
+}
+
+class GetArgsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetArgs();
+    usageStr = "file_spec";
+    funcArgs.clear();
+    switches = table.data();
+  }
+  void TearDown() override {
+    switches = nullptr;
+    usageStr.clear();
+    ResetArgs();
+  }
+
+  /// Runs getargs on the program path followed by words and returns what it
+  /// kept after entry 0 (a null entry as "(null)"). The words are kept alive
+  /// for the test, since a string switch points into its argument.
+  std::vector<std::string> Kept(const std::vector<const char*>& words) {
+    std::vector<char*> argv{Keep("C:\\BIN\\ZANTO.EXE")};
+    for (const char* word : words) argv.push_back(word ? Keep(word) : nullptr);
+    int count = getargs(static_cast<int>(argv.size()), argv.data());
+    std::vector<std::string> kept;
+    for (int i = 1; i < count; ++i) kept.push_back(argv[i] ? argv[i] : "(null)");
+    return kept;
+  }
+
+  char* Keep(const char* word) { return argStore.emplace_back(word).data(); }
+
+  /// The values of all the switch variables, in one line.
+  std::string State() const {
+    return "n=" + std::to_string(num) + " b=" + std::to_string(flag) + " c=" + std::to_string(ch) +
+           " s=" + (str ? "[" + std::string(str) + "]" : "null") + " f=" + funcArgs +
+           " l=" + std::to_string(letter) + " L=" + std::to_string(lng) +
+           " p=" + std::to_string(passed) + " x=" + std::to_string(inert);
+  }
+
+  static void Func(const char* text) { funcArgs += "[" + std::string(text) + "]"; }
+  static inline std::string funcArgs;
+  std::deque<std::string> argStore;
+
+  int16_t num = 0, flag = 0, ch = 0, letter = 0, passed = 0, inert = 0;
+  const char* str = nullptr;
+  int32_t lng = 0;
+  std::vector<Switch> table = {
+      {'n', SW_NUM, &num, "a number"},
+      {'b', SW_BOOL, &flag, "a flag"},
+      {'c', SW_CHAR, &ch, "a character"},
+      {'s', SW_STR, &str, "a string"},
+      {'f', SW_FUNC, reinterpret_cast<void*>(&Func), "a function"},
+      {'l', SW_LETTER, &letter, "the letter"},
+      {'L', SW_LONG, &lng, "a long"},
+      {'p', SW_BOOL | SW_PASS, &passed, "left to the program"},
+      {'x', 7, &inert, "no type"},
+      {0, 0, nullptr, nullptr},
+  };
+};
+
+TEST_F(GetArgsTest, SwitchKindsAndKeptArguments) {
+  struct Case {
+    std::vector<const char*> words;
+    std::vector<std::string> kept;
+    std::string state;
+  };
+  const std::string zero = "n=0 b=0 c=0 s=null f= l=0 L=0 p=0 x=0";
+  const Case cases[] = {
+      {{}, {}, zero},
+      {{"-n12"}, {}, "n=12 b=0 c=0 s=null f= l=0 L=0 p=0 x=0"},
+      {{"-n  -12b"}, {}, "n=-12 b=1 c=0 s=null f= l=0 L=0 p=0 x=0"},
+      {{"-n0x1F"}, {}, "n=31 b=0 c=0 s=null f= l=0 L=0 p=0 x=0"},
+      {{"-n70000"}, {}, "n=4464 b=0 c=0 s=null f= l=0 L=0 p=0 x=0"},
+      {{"-n40000"}, {}, "n=-25536 b=0 c=0 s=null f= l=0 L=0 p=0 x=0"},
+      {{"-nb"}, {}, "n=0 b=1 c=0 s=null f= l=0 L=0 p=0 x=0"},
+      {{"-L4294967297"}, {}, "n=0 b=0 c=0 s=null f= l=0 L=1 p=0 x=0"},
+      {{"-L0x80000000"}, {}, "n=0 b=0 c=0 s=null f= l=0 L=-2147483648 p=0 x=0"},
+      {{"-L-5b"}, {}, "n=0 b=1 c=0 s=null f= l=0 L=-5 p=0 x=0"},
+      {{"-bb"}, {}, "n=0 b=1 c=0 s=null f= l=0 L=0 p=0 x=0"},
+      {{"-cxb"}, {}, "n=0 b=1 c=120 s=null f= l=0 L=0 p=0 x=0"},
+      {{"-cb"}, {}, "n=0 b=0 c=98 s=null f= l=0 L=0 p=0 x=0"},
+      {{"-c\xe9"}, {}, "n=0 b=0 c=-23 s=null f= l=0 L=0 p=0 x=0"},
+      {{"-bc"}, {}, "n=0 b=1 c=0 s=null f= l=0 L=0 p=0 x=0"},
+      {{"-shello"}, {}, "n=0 b=0 c=0 s=[hello] f= l=0 L=0 p=0 x=0"},
+      {{"-bs"}, {}, "n=0 b=1 c=0 s=[] f= l=0 L=0 p=0 x=0"},
+      {{"-s-b"}, {}, "n=0 b=0 c=0 s=[-b] f= l=0 L=0 p=0 x=0"},
+      {{"-fabc", "-f", "-bfx y"}, {}, "n=0 b=1 c=0 s=null f=[abc][][x y] l=0 L=0 p=0 x=0"},
+      {{"-l"}, {}, "n=0 b=0 c=0 s=null f= l=108 L=0 p=0 x=0"},
+      {{"-x", "-xb"}, {}, "n=0 b=1 c=0 s=null f= l=0 L=0 p=0 x=0"},
+      {{"-"}, {}, zero},
+      {{"a.cg", "-b", "-", "b.cg"}, {"a.cg", "b.cg"}, "n=0 b=1 c=0 s=null f= l=0 L=0 p=0 x=0"},
+      {{"x-b", "", "a", nullptr}, {"x-b", "", "a", "(null)"}, zero},
+      {{"-p", "a", "-pq"}, {"-p", "a", "-pq"}, zero},
+  };
+  for (const Case& c : cases) {
+    funcArgs.clear();
+    num = flag = ch = letter = passed = inert = 0;
+    str = nullptr;
+    lng = 0;
+    std::string words;
+    for (const char* w : c.words) words += std::string(w ? w : "(null)") + " ";
+    SCOPED_TRACE("arguments: " + words);
+    EXPECT_EQ(Kept(c.words), c.kept);
+    EXPECT_EQ(State(), c.state);
+  }
+}
+
+TEST_F(GetArgsTest, StringSwitchPointsIntoTheArgument) {
+  Args args{"zanto", "-bsname", "file"};
+  char* argument = args[1];
+  EXPECT_EQ(getargs(args.argc(), args.argv()), 2);
+  EXPECT_EQ(str, argument + 3);
+  EXPECT_STREQ(args[1], "file");
+}
+
+TEST_F(GetArgsTest, SetsTheProgramName) {
+  Kept({});
+  EXPECT_EQ(progName, "zanto");
+}
+
+TEST_F(GetArgsTest, BadLettersShowTheUsage) {
+  for (const char* word : {"-q", "-B", "-bq", "-n012", "-L12z"}) {
+    SCOPED_TRACE(word);
+    FatalError error = CatchFatal([&, this] { Kept({"a.cg", word}); });
+    EXPECT_EQ(error.stream, FatalStream::Error);
+    EXPECT_EQ(error.message.substr(0, kHead.size()), kHead);
+  }
+}
+
+TEST_F(GetArgsTest, UsageShowsTheCurrentDefaults) {
+  num = -3;
+  ch = 'q';
+  str = "abc";
+  lng = 100000;
+  GetProgName("C:\\BIN\\ZANTO.EXE");
+  FatalError error = CatchFatal([] { ShowUsage(); });
+  EXPECT_EQ(error.stream, FatalStream::Error);
+  EXPECT_EQ(error.message, kHead + "\t-n<num>  a number" + Blanks(32) + "<default is -3>\n" +
+                               "\t-b       a flag" + Blanks(34) + "\n" + "\t-c<char> a character" +
+                               Blanks(29) + "<default is q>\n" + "\t-s<str>  a string" +
+                               Blanks(32) + "<default is \"abc\">\n" + "\t-f<str>  a function" +
+                               Blanks(30) + "\n" + "\t-l       the letter" + Blanks(30) + "\n" +
+                               "\t-L<num>  a long" + Blanks(34) + "<default is 100000>\n" +
+                               "\t-p       left to the program" + Blanks(21) + "\n");
+}
+
+TEST_F(GetArgsTest, UsageOfEmptyStringAndCharacterDefaults) {
+  table = {{'s', SW_STR, &str, "s"}, {'c', SW_CHAR, &ch, "c"}, {0, 0, nullptr, nullptr}};
+  switches = table.data();
+  GetProgName("zanto");
+  FatalError error = CatchFatal([] { ShowUsage(); });
+  EXPECT_EQ(error.message, kHead + "\t-s<str>  s" + Blanks(39) + "<default is \"\">\n" +
+                               "\t-c<char> c" + Blanks(39) + "<default is " + std::string(1, '\0') +
+                               ">\n");
+}
+
+TEST_F(GetArgsTest, UsageOfRequiredSwitchesAndLongHelp) {
+  const std::string longHelp = "a help text that is longer than forty columns";
+  table = {
+      {'n', SW_NUM | SW_REQUIRED, &num, "n"},
+      {'b', SW_BOOL | SW_REQUIRED, &flag, "b"},
+      {'c', SW_CHAR | SW_REQUIRED, &ch, "c"},
+      {'s', SW_STR | SW_REQUIRED, &str, "s"},
+      {'f', SW_FUNC | SW_REQUIRED, reinterpret_cast<void*>(&Func), "f"},
+      {'g', SW_FUNC | SW_NOTEXT, reinterpret_cast<void*>(&Func), "g"},
+      {'h', SW_FUNC | SW_NOTEXT | SW_REQUIRED, reinterpret_cast<void*>(&Func), "h"},
+      {'l', SW_LETTER | SW_REQUIRED, &letter, "l"},
+      {'L', SW_LONG | SW_REQUIRED, &lng, "L"},
+      {'z', 15 | SW_REQUIRED, nullptr, "never shown"},
+      {'w', SW_BOOL, &flag, longHelp.c_str()},
+      {0, 0, nullptr, nullptr},
+  };
+  switches = table.data();
+  FatalError error = CatchFatal([this] { Kept({}); });
+  EXPECT_EQ(error.message, kHead + "\t-n<num>  n" + Blanks(39) + "<required>\n" + "\t-b       b" +
+                               Blanks(39) + "\n" + "\t-c<char> c" + Blanks(39) + "<required>\n" +
+                               "\t-s<str>  s" + Blanks(39) + "<required>\n" + "\t-f<str>  f" +
+                               Blanks(39) + "<required>\n" + "\t-g       g" + Blanks(39) + "\n" +
+                               "\t-h       h" + Blanks(39) + "<required>\n" + "\t-l       l" +
+                               Blanks(39) + "\n" + "\t-L<num>  L" + Blanks(39) + "<required>\n" +
+                               "\t-w       " + longHelp + "\n");
+}
+
+TEST_F(GetArgsTest, RequiredSwitchesAreClearedWhenApplied) {
+  table = {{'r', SW_NUM | SW_REQUIRED, &num, "r"},
+           {'p', SW_BOOL | SW_PASS, &passed, "p"},
+           {0, 0, nullptr, nullptr}};
+  switches = table.data();
+  FatalError missing = CatchFatal([this] { Kept({"-p"}); });
+  EXPECT_EQ(missing.message.substr(0, kHead.size()), kHead);
+  EXPECT_EQ(table[0].kind, SW_NUM | SW_REQUIRED);
+
+  EXPECT_EQ(Kept({"-r5", "-p"}), std::vector<std::string>{"-p"});
+  EXPECT_EQ(num, 5);
+  EXPECT_EQ(passed, 0);
+  EXPECT_EQ(table[0].kind, SW_NUM);
+  EXPECT_EQ(Kept({}), std::vector<std::string>{});
+
+  // A passed switch is never applied, so it never clears its bit.
+  table[1].kind |= SW_REQUIRED;
+  FatalError stillRequired = CatchFatal([this] { Kept({"-p"}); });
+  EXPECT_EQ(stillRequired.message.substr(0, kHead.size()), kHead);
+  EXPECT_EQ(table[1].kind, SW_BOOL | SW_PASS | SW_REQUIRED);
+}
+
+TEST_F(GetArgsTest, OtherSwitchCharacterAndNoTable) {
+  _switchChar = '/';
+  EXPECT_EQ(Kept({"/b", "-b"}), std::vector<std::string>{"-b"});
+  EXPECT_EQ(flag, 1);
+  ResetArgs();
+  EXPECT_EQ(_switchChar, '-');
+  EXPECT_EQ(progName, "");
+
+  switches = nullptr;
+  EXPECT_EQ(Kept({"a"}), std::vector<std::string>{"a"});
+  EXPECT_EQ(CatchFatal([this] { Kept({"-b"}); }).message, kHead);
+}
+
+class TranslatorSwitchTest : public GetArgsTest {
+ protected:
+  void SetUp() override {
+    GetArgsTest::SetUp();
+    switches = own;
+  }
+  int16_t verbose = 0;
+  Switch own[2] = {{'v', SW_BOOL, &verbose, "verbose output"}, {0, 0, nullptr, nullptr}};
+};
+
+TEST_F(TranslatorSwitchTest, VerboseSwitch) {
+  EXPECT_EQ(Kept({"-v", "a.cg"}), std::vector<std::string>{"a.cg"});
+  EXPECT_EQ(verbose, 1);
+  verbose = 0;
+  EXPECT_EQ(Kept({"-vv"}), std::vector<std::string>{});
+  EXPECT_EQ(verbose, 1);
+}
+
+TEST_F(TranslatorSwitchTest, UnknownOrMiscasedLetterShowsTheUsage) {
+  const std::string usage = kHead + "\t-v       verbose output                          \n";
+  for (const char* word : {"-vx", "-V"}) {
+    FatalError error = CatchFatal([&, this] { Kept({word, "a.cg"}); });
+    EXPECT_EQ(error.stream, FatalStream::Error);
+    EXPECT_EQ(error.message, usage) << word;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// Tests of the hash tables: HashList lookup with move-to-front and its size
+// line, HashTbl add/lookup/remove with names that repeat or differ in case,
+// the statistics that show writes, and the search order of a TblList.
+#include "support/hashtbl.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Shown(const Object& o) {
+  std::ostringstream out;
+  o.show(out);
+  return out.str();
+}
+
+TEST(HashList, LookupMovesTheHitToTheFront) {
+  HashList bucket;
+  Object a("a"), b("b"), c("c"), unnamed;
+  for (Object* o : {&a, &unnamed, &b, &c}) bucket.append(o);
+  EXPECT_EQ(bucket.lookup("c"), &c);
+  EXPECT_EQ(bucket.at(0), &c);
+  EXPECT_EQ(bucket.at(1), &a);
+  EXPECT_EQ(bucket.at(2), &unnamed);
+  EXPECT_EQ(bucket.at(3), &b);
+  EXPECT_EQ(bucket.lookup("C"), nullptr);
+  EXPECT_EQ(bucket.lookup("{unnamed}"), nullptr);
+  EXPECT_EQ(bucket.at(0), &c);
+  EXPECT_EQ(bucket.maxSize(), 10);
+  EXPECT_EQ(bucket.name(), nullptr);
+}
+
+TEST(HashList, ShowWritesTheSizeOnStandardOutput) {
+  HashList bucket;
+  Object a("a"), b("b");
+  bucket.add(&a);
+  bucket.add(&b);
+  testing::internal::CaptureStdout();
+  bucket.show();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\tsize: 2\n");
+}
+
+TEST(HashTbl, ShowWritesTheBucketStatistics) {
+  HashTbl empty(253, "symbols");
+  EXPECT_EQ(Shown(empty),
+            "symbols: HashTbl of size 253\n"
+            "\tnumber of elements: 0\n"
+            "\tmax = 0 min = 0 avg = 0\n");
+
+  // a, c and e hash to bucket 1 of 2, b and d to bucket 0.
+  HashTbl two(2, "two");
+  Object a("a"), b("b"), c("c"), d("d"), e("e");
+  for (Object* o : {&a, &b, &c, &d, &e}) two.add(o);
+  EXPECT_EQ(Shown(two),
+            "two: HashTbl of size 2\n"
+            "\tnumber of elements: 5\n"
+            "\tmax = 3 min = 2 avg = 2\n");
+}
+
+TEST(HashTbl, LatestOfTheSameNameShadowsTheEarlier) {
+  HashTbl table(89, "variables");
+  Object first("count"), second("count");
+  EXPECT_EQ(table.add(&first), &first);
+  EXPECT_EQ(table.add(&second), &second);
+  EXPECT_EQ(table.lookup("count"), &second);
+  EXPECT_EQ(table.remove(&second), &second);
+  EXPECT_EQ(table.lookup("count"), &first);
+  EXPECT_EQ(table.remove(&second), nullptr);
+  EXPECT_EQ(table.lookup("nothing"), nullptr);
+}
+
+TEST(HashTbl, NamesAreComparedWithTheirCase) {
+  HashTbl table(1, "one");
+  Object lower("room"), upper("Room");
+  table.add(&lower);
+  table.add(&upper);
+  EXPECT_EQ(table.lookup("room"), &lower);
+  EXPECT_EQ(table.lookup("Room"), &upper);
+  EXPECT_EQ(table.lookup("ROOM"), nullptr);
+}
+
+TEST(HashTbl, UnnamedObjectsCanBeAddedAndRemovedButNotFound) {
+  HashTbl table(7, "t");
+  Object unnamed;
+  table.add(&unnamed);
+  EXPECT_EQ(table.lookup("{unnamed}"), nullptr);
+  EXPECT_EQ(table.remove(&unnamed), &unnamed);
+  EXPECT_EQ(table.remove(&unnamed), nullptr);
+}
+
+TEST(HashTbl, ClearAndDestructionLeaveTheObjects) {
+  Object kept("kept");
+  {
+    HashTbl table(3, "t");
+    table.add(&kept);
+    table.clear();
+    EXPECT_EQ(table.lookup("kept"), nullptr);
+    table.add(&kept);
+  }
+  EXPECT_STREQ(kept.name(), "kept");
+}
+
+TEST(HashTbl, ManyNamesInFewBuckets) {
+  HashTbl table(3, "t");
+  std::vector<std::unique_ptr<Object>> objects;
+  for (int i = 0; i < 40; ++i) {
+    objects.push_back(std::make_unique<Object>(("n" + std::to_string(i)).c_str()));
+    table.add(objects.back().get());
+  }
+  for (int i = 0; i < 40; ++i)
+    EXPECT_EQ(table.lookup(("n" + std::to_string(i)).c_str()), objects[i].get());
+}
+
+class TblListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (HashTbl* table : {&symbols, &vars, &flags}) search.add(table);
+  }
+  HashTbl symbols{253, "symbols"}, vars{89, "variables"}, flags{89, "flags"};
+  TblList search{"symbol tables", 5};
+};
+
+TEST_F(TblListTest, TheTableAddedLastIsAskedFirst) {
+  Object inSymbols("x"), inVars("x"), onlySymbols("y");
+  symbols.add(&inSymbols);
+  vars.add(&inVars);
+  symbols.add(&onlySymbols);
+  EXPECT_EQ(search.lookup("x"), &inVars);
+  EXPECT_EQ(search.lookup("y"), &onlySymbols);
+  EXPECT_EQ(search.lookup("z"), nullptr);
+  EXPECT_EQ(Shown(*search.at(0)).substr(0, 5), "flags");
+}
+
+TEST_F(TblListTest, RemoveStopsAtTheFirstTableHoldingTheObject) {
+  Object shared("s");
+  symbols.add(&shared);
+  vars.add(&shared);
+  EXPECT_EQ(search.remove(&shared), &shared);
+  EXPECT_EQ(vars.lookup("s"), nullptr);
+  EXPECT_EQ(symbols.lookup("s"), &shared);
+  EXPECT_EQ(search.remove(&shared), &shared);
+  EXPECT_EQ(search.remove(&shared), nullptr);
+  EXPECT_EQ(search.lookup("s"), nullptr);
+}
+
+}  // namespace
