@@ -107,10 +107,18 @@ void Parse() {
   }
 }
 
-void OpenP() { Expect('(', "Expected opening parenthesis.\n"); }
-void CloseP() { Expect(')', "Expected closing parenthesis.\n"); }
-void OpenB() { Expect('{', "Expected opening brace.\n"); }
-void CloseB() { Expect('}', "Expected closing brace.\n"); }
+void OpenP() {
+  Expect('(', "Expected opening parenthesis.\n");
+}
+void CloseP() {
+  Expect(')', "Expected closing parenthesis.\n");
+}
+void OpenB() {
+  Expect('{', "Expected opening brace.\n");
+}
+void CloseB() {
+  Expect('}', "Expected closing brace.\n");
+}
 
 Nesting::Nesting() {
   if (nestLevel >= MAX_NESTING)
@@ -119,6 +127,10 @@ Nesting::Nesting() {
   ++nestLevel;
 }
 
-Nesting::~Nesting() { --nestLevel; }
+Nesting::~Nesting() {
+  --nestLevel;
+}
 
-void ResetNesting() { nestLevel = 0; }
+void ResetNesting() {
+  nestLevel = 0;
+}

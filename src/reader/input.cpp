@@ -41,7 +41,9 @@ void InputFile::close() {
   pos = nullptr;
 }
 
-InputStack::~InputStack() { clear(); }
+InputStack::~InputStack() {
+  clear();
+}
 
 void InputStack::push(InputSource* s) {
   add(s);
@@ -70,14 +72,19 @@ void StartFile(std::unique_ptr<InputFile> file) {
 }
 
 std::string Where() {
-  if (is.current) return std::string(is.current->name()) + ":" + std::to_string(is.current->lineNo) + ": ";
+  if (is.current)
+    return std::string(is.current->name()) + ":" + std::to_string(is.current->lineNo) + ": ";
   if (!curFile.empty()) return curFile + ":" + std::to_string(curLine) + ": ";
   return "";
 }
 
-void SourceFatal(const std::string& message) { Fatal(Where() + message); }
+void SourceFatal(const std::string& message) {
+  Fatal(Where() + message);
+}
 
-void Warn(const std::string& message) { *errStream << Where() << message; }
+void Warn(const std::string& message) {
+  *errStream << Where() << message;
+}
 
 void ResetInput() {
   is.clear();

@@ -41,9 +41,9 @@ class InputFile : public InputSource {
   void close() override;
 
  private:
-  std::string text_;  ///< the file's whole text
+  std::string text_;   ///< the file's whole text
   size_t offset_ = 0;  ///< where the next piece begins in text_
-  std::string buf_;   ///< the current piece
+  std::string buf_;    ///< the current piece
   bool open_ = false;
 };
 

@@ -24,7 +24,9 @@ void SaveToken() {
   savedDepth = tokDepth;
 }
 
-bool Is(char c, uint8_t bits) { return (CharClass(c) & bits) != 0; }
+bool Is(char c, uint8_t bits) {
+  return (CharClass(c) & bits) != 0;
+}
 
 /// Moves p to the next line of the current file when it stands at a line's
 /// end; a text that is still open where the file ends is an error.
@@ -185,13 +187,17 @@ int NextToken() {
   return result;
 }
 
-int NewToken() { return NextToken(); }
+int NewToken() {
+  return NextToken();
+}
 
 void GetToken() {
   if (!NewToken()) SourceFatal("Unexpected end of input\n");
 }
 
-void UnGetTok() { pushedBack = true; }
+void UnGetTok() {
+  pushedBack = true;
+}
 
 void GetArgs() {
   if (!is.current) SourceFatal("Unexpected end of input\n");

@@ -47,7 +47,8 @@ std::optional<fs::path> MatchEntry(const fs::path& dir, const std::string& part)
 /// mismatch it goes back only to the last star, so it never takes long.
 bool Matches(const char* pattern, const char* name) {
   auto same = [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
   };
   const char* afterStar = nullptr;
   const char* starName = nullptr;
@@ -144,8 +145,7 @@ std::vector<std::string> FindDosFiles(const std::string& pattern) {
     std::string entry = it->path().filename().string();
     if (IsRegular(it->path()) && Matches(namePart.c_str(), entry.c_str())) found.push_back(entry);
   }
-  std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) {
-    return Lower(a) < Lower(b);
-  });
+  std::sort(found.begin(), found.end(),
+            [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
   return found;
 }

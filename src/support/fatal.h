@@ -9,8 +9,8 @@
 enum class FatalStream { Error, Output };
 
 struct FatalError {
-  std::string message;                       ///< complete text, line end included
-  FatalStream stream = FatalStream::Error;   ///< where the entry point writes it
+  std::string message;                      ///< complete text, line end included
+  FatalStream stream = FatalStream::Error;  ///< where the entry point writes it
 };
 
 /// Ends the run: throws a FatalError with the message for the error stream.

@@ -12,7 +12,9 @@ Object* HashList::lookup(const char* name) {
   return nullptr;
 }
 
-void HashList::show() { std::cout << "\tsize: " << size() << "\n"; }
+void HashList::show() {
+  std::cout << "\tsize: " << size() << "\n";
+}
 
 HashTbl::HashTbl(int size, const char* name) : Object(name) {
   buckets_.resize(static_cast<size_t>(std::max(size, 1)));
@@ -23,9 +25,13 @@ HashList& HashTbl::bucketOf(const Object* o) {
   return *buckets_[o->hash(static_cast<unsigned>(buckets_.size()))];
 }
 
-Object* HashTbl::add(Object* o) { return bucketOf(o).add(o); }
+Object* HashTbl::add(Object* o) {
+  return bucketOf(o).add(o);
+}
 
-Object* HashTbl::remove(Object* o) { return bucketOf(o).List::remove(o); }
+Object* HashTbl::remove(Object* o) {
+  return bucketOf(o).List::remove(o);
+}
 
 Object* HashTbl::lookup(const char* name) {
   return buckets_[HashStr(name, static_cast<unsigned>(buckets_.size()))]->lookup(name);

@@ -61,7 +61,9 @@ Object* List::replace(Object* old, Object* o) {
   return old;
 }
 
-Object* List::at(int i) const { return i >= 0 && i < size_ ? items_[i] : nullptr; }
+Object* List::at(int i) const {
+  return i >= 0 && i < size_ ? items_[i] : nullptr;
+}
 
 int List::indexOf(const Object* o) const {
   for (int i = 0; i < size_; ++i)

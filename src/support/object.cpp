@@ -4,7 +4,8 @@
 
 unsigned HashStr(const char* name, unsigned size) {
   uint16_t sum = 0;
-  for (const char* p = name; *p; ++p) sum = static_cast<uint16_t>(sum + static_cast<signed char>(*p));
+  for (const char* p = name; *p; ++p)
+    sum = static_cast<uint16_t>(sum + static_cast<signed char>(*p));
   return sum % size;
 }
 
@@ -15,7 +16,9 @@ Object::Object(const char* name) {
   }
 }
 
-void Object::show(std::ostream& out) const { out << (named_ ? name_.c_str() : "{unnamed}"); }
+void Object::show(std::ostream& out) const {
+  out << (named_ ? name_.c_str() : "{unnamed}");
+}
 
 unsigned Object::hash(unsigned size) const {
   if (named_) return HashStr(name_.c_str(), size);

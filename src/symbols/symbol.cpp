@@ -36,7 +36,9 @@ Symbol* AddSymbol(HashTbl& table, const char* name, int type, int value) {
   return symbol;
 }
 
-Symbol* Lookup(const char* name) { return static_cast<Symbol*>(syms.lookup(name)); }
+Symbol* Lookup(const char* name) {
+  return static_cast<Symbol*>(syms.lookup(name));
+}
 
 void SetUpSearchList() {
   syms.add(&symbols);

@@ -48,7 +48,9 @@ Symbol* AddSymbol(HashTbl& table, const char* name, int type, int value = 0);
 
 /// The first symbol of that name in the search list, or null.
 Symbol* Lookup(const char* name);
-inline Symbol* Lookup(const std::string& name) { return Lookup(name.c_str()); }
+inline Symbol* Lookup(const std::string& name) {
+  return Lookup(name.c_str());
+}
 
 /// Sets the search list up (symbols, vars, flags, each in front).
 void SetUpSearchList();

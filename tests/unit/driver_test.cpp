@@ -1,0 +1,60 @@
+// Whole runs of the translator in-process: a run starts from the program's
+// initial state every time, and its output and messages go to the streams
+// given.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "driver/zanto.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int status;
+  std::string out, err;
+};
+
+Result RunZanto(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  int status = Run(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+TEST(DriverTest, RunsRepeatFromTheInitialState) {
+  fs::path dir = fs::temp_directory_path() / ("zanto_driver_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::string room = (dir / "rm12.cg").string();
+  std::ofstream(room) << ":top\n";
+  const std::string banner = "ZANTO -- QEX to VYR source code translator\n";
+  const std::string expected =
+      ";;; rm12\n\n\n(script# 12)\n\n(public rm12 0)\n\n\n\n\n\n(instance rm12 of Room\n\n"
+      "(method (doit)\n;============ label :top\n)\n)\n";
+  for (int run = 0; run < 2; ++run) {
+    Result result = RunZanto({"zanto", "-v", room});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, expected);
+    EXPECT_EQ(result.err, banner);
+  }
+  Result missing = RunZanto({"zanto", (dir / "none.h").string()});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out, ";;; none\n\n\n");
+  EXPECT_EQ(missing.err, banner + "Can't open " + (dir / "none.h").string() + "\n");
+  Result again = RunZanto({"zanto", room});
+  EXPECT_EQ(again.out, expected);
+  fs::remove_all(dir);
+}
+
+TEST(DriverTest, UsageNamesTheProgram) {
+  Result result = RunZanto({"/usr/local/bin/ZANTO.EXE"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "ZANTO -- QEX to VYR source code translator\nusage: zanto file_spec\nswitches:\n"
+            "\t-v       verbose output                          \n");
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// The built-in words, the search order of the symbol tables and the show text
+// of a symbol.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "symbols/builtins.h"
+#include "symbols/symbol.h"
+
+namespace {
+
+class SymbolsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSymbols();
+    SetUpSearchList();
+    InstallBuiltins();
+  }
+  void TearDown() override { ResetSymbols(); }
+};
+
+TEST_F(SymbolsTest, BuiltInWordsHaveTheirTypesAndValues) {
+  struct Case {
+    const char* name;
+    int type, value;
+  };
+  const Case cases[] = {
+      {"#include", T_DIRECTIVE, 0}, {"%var", T_DIRECTIVE, 2},    {"#message", T_DIRECTIVE, 8},
+      {"%action", T_DIRECTIVE, 6},  {"#tokens", T_DIRECTIVE, 9}, {"if", T_KEYWORD, 0},
+      {"||", T_KEYWORD, 3},         {"goto", T_KEYWORD, 4},      {"--", T_INCDEC, 2},
+      {"=", T_ACTION, 256},         {"=@", T_ACTION, 262},       {"==", T_COMPARE, 0},
+      {"<", T_COMPARE, 3},          {">", T_COMPARE, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Symbol* symbol = Lookup(c.name);
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(symbol->type, c.type);
+    EXPECT_EQ(symbol->value, c.value);
+  }
+  for (const char* name : {"If", "GOTO", "<=", ">=", "#Var", ""})
+    EXPECT_EQ(Lookup(name), nullptr) << name;
+}
+
+TEST_F(SymbolsTest, SearchOrderIsFlagsVariablesThenTheRest) {
+  AddSymbol(vars, "door", T_VAR, 5);
+  AddSymbol(flags, "door", T_FLAG, 7);
+  EXPECT_EQ(Lookup("door")->type, T_FLAG);
+  AddSymbol(vars, "if", T_VAR, 9);
+  EXPECT_EQ(Lookup("if")->type, T_VAR);
+  AddSymbol(symbols, "alias", T_ACTION, 3);
+  AddSymbol(symbols, "alias", T_TEST, 4);
+  EXPECT_EQ(Lookup("alias")->type, T_TEST);
+}
+
+TEST_F(SymbolsTest, ShowWritesNameTypeAndValue) {
+  std::ostringstream text;
+  AddSymbol(vars, "speed", T_VAR, 30)->show(text);
+  Symbol* message = AddSymbol(symbols, "msg1", T_MESSAGE);
+  message->text = "\"Hello\"";
+  text << "|";
+  message->show(text);
+  EXPECT_EQ(text.str(), "speed: type: 131 value: 30|msg1: type: 136 value: \"Hello\"");
+}
+
+}  // namespace
