@@ -1,0 +1,9 @@
+#var count 1
+#var total 2
+#var ptr 3
+#var speed 4
+#var roll 5
+#var memory.left 6
+#var ego.dir 7
+#var animation.interval 8
+#var enable.menu 9

@@ -1,0 +1,3 @@
+#var speed 4
+#flag moving 2
+#define fast speed

@@ -1,0 +1,2 @@
+#flag have.match 5
+#define hm have.match
