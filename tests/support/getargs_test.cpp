@@ -125,6 +125,13 @@ TEST_F(GetArgsTest, SwitchKindsAndKeptArguments) {
   }
 }
 
+TEST_F(GetArgsTest, LetterAboveAsciiIsSignExtended) {
+  table = {{'\xe9', SW_LETTER, &letter, "e acute"}, {0, 0, nullptr, nullptr}};
+  switches = table.data();
+  EXPECT_EQ(Kept({"-\xe9"}), std::vector<std::string>{});
+  EXPECT_EQ(letter, -23);
+}
+
 TEST_F(GetArgsTest, StringSwitchPointsIntoTheArgument) {
   Args args{"zanto", "-bsname", "file"};
   char* argument = args[1];
