@@ -1,0 +1,2 @@
+[ Commands for a failing statement.
+#action c4() 4

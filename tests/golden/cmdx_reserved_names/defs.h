@@ -1,0 +1,25 @@
+[ The reserved names, and near misses, declared as variables.
+#var memory.left 30
+#var unknown.word 31
+#var double.click.delay 32
+#var error.number 33
+#var error.parameter 34
+#var machine.type 35
+#var attenuation 36
+#var input.length 37
+#var selected.object 38
+#var monitor.type 39
+#var no.script 40
+#var enable.double.click 41
+#var sound.on 42
+#var enable.trace 43
+#var has.noise.channel 44
+#var enable.obj.select 45
+#var last.char 46
+#var ego.hidden 47
+#var no.prompt.restart 48
+#var enable.menu 49
+#var Memory.left 50
+#var memory.left.x 51
+#var memory 52
+#var enable.menu2 53
