@@ -1,0 +1,185 @@
+// The leaves of a condition tree: one node class per kind of QEX test, each
+// reading its operands from the token stream in its constructor and writing
+// its VYR form through show, and NotTest, which negates any condition node.
+// Test reads a test word with its operands and builds the node for it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "support/object.h"
+
+/// Reads one test (a variable, a flag or a test word with its operands) and
+/// returns its node, already written in negated form when negate is set.
+std::unique_ptr<Object> Test(int negate);
+
+/// A variable, alone or compared with a value: "(op var value)".
+class VarTest : public Object {
+ public:
+  /// The variable is the current token; reads an optional comparison after it.
+  explicit VarTest(int negate);
+  void show(std::ostream& os) const override;
+
+ protected:
+  VarTest() = default;
+
+  std::string var;
+  std::string value;
+  std::string op;
+};
+
+/// Tests 1 to 6: two operands in parentheses, compared by the test's operator.
+class Compare : public VarTest {
+ public:
+  Compare(int number, int negate);
+};
+
+/// A flag alone: "(OneSet flag)", or the match forms for "have.match".
+class FlagTest : public Object {
+ public:
+  /// The flag is the current token.
+  explicit FlagTest(int negate);
+  void show(std::ostream& os) const override;
+
+ protected:
+  FlagTest() = default;
+
+  std::string flag;
+  int16_t negated = 0;
+};
+
+/// Tests 7 and 8: a flag in parentheses, written as a flag test.
+class SetTest : public FlagTest {
+ public:
+  explicit SetTest(int negate);
+};
+
+/// Test 9: the ego carries the object.
+class HasTest : public Object {
+ public:
+  HasTest();
+  void show(std::ostream& os) const override;
+
+ private:
+  std::string obj;
+};
+
+/// Test 10: the object is owned by the room.
+class RoomTest : public Object {
+ public:
+  RoomTest();
+  void show(std::ostream& os) const override;
+
+ private:
+  std::string obj;
+  std::string room;
+};
+
+/// The four corners of a box; the horizontal ones are written doubled.
+class Rect : public Object {
+ public:
+  /// Reads x1, y1, x2 and y2.
+  Rect();
+  void show(std::ostream& os) const override;
+
+ private:
+  std::string x1;
+  std::string y1;
+  std::string x2;
+  std::string y2;
+};
+
+/// Test 11: the object stands in the box; the object is written as read.
+class PosnTest : public Object {
+ public:
+  PosnTest();
+  void show(std::ostream& os) const override;
+
+ private:
+  std::string obj;
+  std::unique_ptr<Rect> rect;
+};
+
+/// Test 12: a controller has been triggered.
+class ControlTest : public Object {
+ public:
+  ControlTest();
+  void show(std::ostream& os) const override;
+
+ private:
+  std::string controller;
+};
+
+/// Test 13: a key has been pressed.
+class KeyTest : public Object {
+ public:
+  KeyTest();
+  void show(std::ostream& os) const override;
+};
+
+/// Test 14: the player's input matches the words, kept as written.
+class SaidTest : public Object {
+ public:
+  SaidTest();
+  void show(std::ostream& os) const override;
+
+ private:
+  std::string words;
+};
+
+/// Test 15: two strings are equal.
+class StrCmp : public Object {
+ public:
+  StrCmp();
+  void show(std::ostream& os) const override;
+
+ private:
+  std::string str1;
+  std::string str2;
+};
+
+/// An object and a box; its subclasses differ only in the form they write.
+class RectTest : public Object {
+ public:
+  RectTest();
+
+ protected:
+  /// Writes "(", the object's name form, the selector, the box and ")".
+  void showWith(std::ostream& os, const char* selector) const;
+
+  std::string obj;
+  std::unique_ptr<Rect> rect;
+};
+
+/// Test 16: some part of the object is in the box.
+class InBoxTest : public RectTest {
+ public:
+  using RectTest::RectTest;
+  void show(std::ostream& os) const override;
+};
+
+/// Test 17: the object's centre is in the box.
+class CenterTest : public RectTest {
+ public:
+  using RectTest::RectTest;
+  void show(std::ostream& os) const override;
+};
+
+/// Test 18: the object's right edge is in the box.
+class RightTest : public RectTest {
+ public:
+  using RectTest::RectTest;
+  void show(std::ostream& os) const override;
+};
+
+/// The negation of any condition node: "(not\n", the node, "\n)".
+class NotTest : public Object {
+ public:
+  explicit NotTest(std::unique_ptr<Object> test);
+  void show(std::ostream& os) const override;
+
+ private:
+  std::unique_ptr<Object> test;
+};

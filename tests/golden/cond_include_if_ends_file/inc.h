@@ -1,0 +1,8 @@
+if (memory.left) {
+:a
+} else {
+:x
+}
+if (v) {
+:a
+}

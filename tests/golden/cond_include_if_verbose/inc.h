@@ -1,0 +1,4 @@
+#test have.key() 13
+if (have.key()) {
+:a
+}

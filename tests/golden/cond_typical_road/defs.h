@@ -1,0 +1,2 @@
+#var room.no 5
+#action new.room(room) 18
