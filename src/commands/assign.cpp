@@ -47,8 +47,7 @@ void Infix(Symbol* op) {
   } else {
     out << ArithmeticForm(op->value) << QEX(prevToken) << " ";
     GetToken();
-    out << QEX(token) << ")"
-        << "\n";
+    out << QEX(token) << ")\n";
   }
 }
 
