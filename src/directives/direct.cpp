@@ -114,6 +114,8 @@ void Directive(Symbol& directive) {
 Symbol* DefineActTest(int type) {
   GetToken();
   const std::string name = token;
+  GetToken();  // the input may not end before the parameter list
+  UnGetTok();
   OpenP();
   do GetToken();
   while (tokType != ')');

@@ -229,9 +229,9 @@ TEST_F(DirectiveFile, IncludedDefinitionsRegisterButWriteNothing) {
 }
 
 TEST_F(DirectiveFile, EndOfInputBeforeTheOperandsIsFatal) {
-  const char* cases[] = {"#var x",   "#var",        "#flag f",      "#define a",
-                         "#view v",  "#object o",   "#message 3",   "#tokens",
-                         "#include", "#action a (", "#test t (x y", "#action a ()"};
+  const char* cases[] = {"#var x",       "#var",         "#flag f",  "#define a", "#view v",
+                         "#object o",    "#message 3",   "#tokens",  "#include",  "#action a (",
+                         "#test t (x y", "#action a ()", "#action a"};
   for (const char* text : cases) {
     Fresh();
     std::string message = FatalOf(std::string(text) + "\n");
