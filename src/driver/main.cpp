@@ -1,5 +1,6 @@
 // The program entry: runs the translator on the command line over the
 // process's standard streams.
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,6 +8,9 @@
 #include "driver/zanto.h"
 
 int main(int argc, char** argv) {
+  // A closed pipe must show as a failed write, reported with exit status 1,
+  // not as a silent end of the process.
+  std::signal(SIGPIPE, SIG_IGN);
   std::ios::sync_with_stdio(false);
   std::vector<std::string> args(argv, argv + argc);
   return Run(args, std::cout, std::cerr);
