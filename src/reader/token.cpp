@@ -202,7 +202,10 @@ void UnGetTok() {
 void GetArgs() {
   if (!is.current) SourceFatal("Unexpected end of input\n");
   const char* p = is.current->pos;
-  StayInFile(p);
+  // The character after the test's word is taken as its opening parenthesis
+  // unseen, a line feed too. Only where a long line was cut right after the
+  // word does that character begin the next piece.
+  if (*p == '\0') StayInFile(p);
   ++p;
   std::string text = "(";
   for (;; ++p) {
