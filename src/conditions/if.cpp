@@ -1,7 +1,7 @@
 // The conditional statement: writes the VYR "if" form around the condition
 // tree and the blocks, which the main loop translates, and attaches an "else"
-// block that follows, also on a later line, but never across the end of the
-// file in which the statement began.
+// block that follows, also on a later line, but never from beyond the end of
+// the file in which the statement began when that file closed its block.
 #include "conditions/if.h"
 
 #include <sstream>
@@ -25,13 +25,23 @@ void Block() {
   CloseB();
 }
 
-/// Reads the token after the first block: true when it is an "else" of the
-/// statement's own file; any other token is left for the main loop.
-bool ElseFollows(int depth) {
+/// Reads the condition and writes its tree once it has been read whole.
+void WriteCondition() {
+  std::ostringstream text;
+  Condition()->show(text);
+  text << "\n";
+  out << text.str();
+}
+
+/// Reads the token after the first block: true when it is an "else" that
+/// belongs to the statement. While the statement's own file (at the given
+/// depth) was still open at the end of the block, an "else" beyond the end of
+/// that file is not taken. Any other token is left for the main loop.
+bool ElseFollows(int depth, bool ownFileOpen) {
   if (!NewToken() || tokType == T_EOF) return false;
   const Symbol* symbol = Lookup(token);
   bool isElse = symbol && symbol->type == T_KEYWORD && symbol->value == kElseKeyword;
-  if (isElse && tokDepth >= depth) return true;
+  if (isElse && (!ownFileOpen || tokDepth >= depth)) return true;
   UnGetTok();
   return false;
 }
@@ -39,18 +49,20 @@ bool ElseFollows(int depth) {
 }  // namespace
 
 void If() {
-  // Everything the statement writes itself is gated as where it began, so an
-  // "if" that ends its included file leaves nothing in the including output.
   const int depth = tokDepth;
-  out.writeAt(depth, "(if\n");
-  std::ostringstream text;
-  Condition()->show(text);
-  text << "\n";
-  out.writeAt(depth, text.str().c_str());
+  out << "(if\n";
+  WriteCondition();
   Block();
-  if (ElseFollows(depth)) {
-    out.writeAt(depth, "else\n");
+  const bool ownFileOpen = tokDepth >= depth;
+  if (ElseFollows(depth, ownFileOpen)) {
+    out << "else\n";
     Block();
+    out << ")\n";
+  } else if (ownFileOpen && fileDepth < depth) {
+    // The statement's file ended right after its block: it is closed as where
+    // it began, so an included "if" leaves nothing in the including output.
+    out.writeAt(depth, ")\n");
+  } else {
+    out << ")\n";
   }
-  out.writeAt(depth, ")\n");
 }
