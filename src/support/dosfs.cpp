@@ -1,3 +1,7 @@
+// The platform layer on this machine: DOS names resolved part by part, exact
+// spelling first and then without regard to case, DOS text read with CR LF
+// pairs joined and Ctrl-Z as its end, and the sorted directory search behind
+// pattern expansion.
 #include "support/dosfs.h"
 
 #include <algorithm>

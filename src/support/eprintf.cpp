@@ -1,3 +1,6 @@
+// Formatting as printf does into a string of whatever length the text needs,
+// and writing such text to the error stream, which an in-process run may
+// point elsewhere.
 #include "support/eprintf.h"
 
 #include <cstdarg>

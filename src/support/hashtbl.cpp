@@ -1,3 +1,6 @@
+// The hash tables: buckets searched by name with move-to-front, tables that
+// put each object into the bucket its hash gives and show their statistics,
+// and the search list that asks its tables in order.
 #include "support/hashtbl.h"
 
 #include <algorithm>

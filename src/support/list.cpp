@@ -1,3 +1,6 @@
+// The growable list: insertion at either end with growth in steps of 10,
+// moves and removals that keep the order of the other elements, searches by
+// identity, and the text that show writes.
 #include "support/list.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The root object: its own copy of an optional name, how it shows itself, and
+// the hash of a name that the hash tables use both through hash and directly.
 #include "support/object.h"
 
 #include <cstdint>
