@@ -93,7 +93,8 @@ void Expect(char wanted, const char* message) {
 
 void Parse() {
   while (NewToken()) {
-    if (Symbol* symbol = Lookup(token)) {
+    // A string begins no statement, whatever its text.
+    if (Symbol* symbol = tokType == T_STRING ? nullptr : Lookup(token)) {
       Dispatch(*symbol);
     } else if (tokType == '}') {
       UnGetTok();

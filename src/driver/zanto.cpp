@@ -74,7 +74,9 @@ void Translate(const char* name) {
   }
   OpenSourceFile(name);
   Parse();
-  if (room) out << ")\n)\n";
+  // The closing lines belong to the frame: they are written even when a stray
+  // '}' in an included file ended the translation while that file was open.
+  if (room) out.writeAt(1, ")\n)\n");
 }
 
 void RoomHeader() {
