@@ -127,6 +127,18 @@ TEST_F(AuditRun, StatementsAcrossTheEndOfAFile) {
          kBanner});
 }
 
+TEST_F(AuditRun, DirectivesTakeOperandsFromTheIncludingFile) {
+  Check(
+      {"operands read past the end of an included file; the line is written at that depth",
+       {{"i.h", "#var x"},
+        {"j.h", "#message 3"},
+        {"t.txt", "#include i.h\n5\n#include j.h\n\"hi\"\n"}},
+       {"t.txt"},
+       0,
+       kTop + "(include i.h)\n(global\t_x\t105)\t\t\t\t;var\n(include j.h)\n(define msg3 \"hi\")\n",
+       kBanner});
+}
+
 TEST_F(AuditRun, SaidArgumentsNeverContinueIntoTheIncludingFile) {
   Check({"said arguments open at the end of an included file",
          {{"d.h", kDefs},
