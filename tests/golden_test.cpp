@@ -1,7 +1,8 @@
 // End-to-end golden cases. Each folder under tests/golden holds the input
 // files of one case, `args` (the command line after the program name, as a
 // shell would read it), and the expected `expected_stdout`, `expected_stderr`
-// and `expected_status`. The program runs in the case's folder.
+// and `expected_status`. The program runs in the case's folder. Folders whose
+// names begin with '_' hold files that several cases include.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,7 +32,8 @@ std::string Trimmed(std::string text) {
 std::vector<std::string> CaseNames() {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(GOLDEN_DIR))
-    if (entry.is_directory()) names.push_back(entry.path().filename().string());
+    if (entry.is_directory() && entry.path().filename().string()[0] != '_')
+      names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
