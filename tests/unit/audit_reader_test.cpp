@@ -4,69 +4,18 @@
 // texts, the gate's writes, and the whole table of built-in words.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "driver/inout.h"
 #include "reader/input.h"
 #include "reader/token.h"
+#include "source_fixture.h"
 #include "symbols/builtins.h"
 #include "symbols/symbol.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-using Tokens = std::vector<std::pair<int, std::string>>;
-
-class AuditReaderTest : public testing::Test {
- protected:
-  void SetUp() override {
-    home_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("zanto_audit_reader_" + std::to_string(getpid()));
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-    Reset();
-    saved_ = out.stream;
-    out.stream = &output_;
-  }
-
-  void TearDown() override {
-    Reset();
-    out.stream = saved_;
-    fs::current_path(home_);
-    fs::remove_all(dir_);
-  }
-
-  static void Reset() {
-    ResetReader();
-    ResetInput();
-    fileDepth = 0;
-    verbose = 0;
-  }
-
-  void Open(const std::string& text) {
-    Reset();
-    std::ofstream("src.txt", std::ios::binary) << text;
-    OpenSourceFile("src.txt");
-  }
-
-  static Tokens ReadAll() {
-    Tokens tokens;
-    while (NewToken()) tokens.emplace_back(tokType, token);
-    return tokens;
-  }
-
-  std::ostringstream output_;
-
- private:
-  std::ostream* saved_ = nullptr;
-  fs::path home_, dir_;
-};
+using AuditReaderTest = SourceTest;
 
 TEST_F(AuditReaderTest, TokenBoundaries) {
   struct Case {

@@ -4,15 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "driver/inout.h"
 #include "reader/input.h"
 #include "reader/token.h"
+#include "source_fixture.h"
 #include "support/fatal.h"
 #include "symbols/symbol.h"
 
@@ -20,49 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Tokens = std::vector<std::pair<int, std::string>>;
-
-class ReaderTest : public testing::Test {
- protected:
-  void SetUp() override {
-    home_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("zanto_reader_" + std::to_string(getpid()));
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-    ResetReader();
-    ResetInput();
-    fileDepth = 0;
-    out.stream = &output_;
-  }
-
-  void TearDown() override {
-    ResetReader();
-    ResetInput();
-    fileDepth = 0;
-    fs::current_path(home_);
-    fs::remove_all(dir_);
-  }
-
-  static void Write(const std::string& name, const std::string& text) {
-    std::ofstream(name, std::ios::binary) << text;
-  }
-
-  void Open(const std::string& text) {
-    Write("src.txt", text);
-    OpenSourceFile("src.txt");
-  }
-
-  static Tokens ReadAll() {
-    Tokens tokens;
-    while (NewToken()) tokens.emplace_back(tokType, token);
-    return tokens;
-  }
-
-  std::ostringstream output_;
-
- private:
-  fs::path home_, dir_;
-};
+using ReaderTest = SourceTest;
 
 TEST_F(ReaderTest, SplitsTextIntoTokens) {
   struct Case {
