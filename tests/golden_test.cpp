@@ -1,14 +1,23 @@
-// End-to-end golden cases. Each folder under tests/golden holds the input
-// files of one case, `args` (the command line after the program name, as a
-// shell would read it), and the expected `expected_stdout`, `expected_stderr`
-// and `expected_status`. The program runs in the case's folder. Folders whose
-// names begin with '_' hold files that several cases include.
+// End-to-end golden cases. A case is a folder under tests/golden (at any depth)
+// that holds `args` (the command line after the program name, as a shell would
+// read it), its input files, and the expected `expected_stdout`,
+// `expected_stderr` and `expected_status`. A case may also hold
+// `expected_files/`: every folder inside it must, after the run, hold exactly
+// those files with exactly those bytes (so a leftover or a partial file shows),
+// and every file directly inside it must match the file of that name.
+//
+// The program runs in a scratch copy of the case's folder, made in a fresh
+// temporary folder (under the same folder name, so names that climb out of the
+// case's folder still find it) and removed afterwards. Folders whose names
+// begin with '_' hold files that several cases link to; the copy follows links.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,24 +38,77 @@ std::string Trimmed(std::string text) {
   return text;
 }
 
+/// The cases: every folder below the golden folder that holds `args`, as a
+/// path relative to the golden folder.
 std::vector<std::string> CaseNames() {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(GOLDEN_DIR))
-    if (entry.is_directory() && entry.path().filename().string()[0] != '_')
-      names.push_back(entry.path().filename().string());
+  fs::path root(GOLDEN_DIR);
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+       ++it) {
+    std::string leaf = it->path().filename().string();
+    if (!it->is_directory()) continue;
+    if (leaf[0] == '_' || leaf == "expected_files") {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (fs::exists(it->path() / "args"))
+      names.push_back(fs::relative(it->path(), root).generic_string());
+  }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+/// A temporary folder of its own, removed with everything in it at the end.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "zanto_golden_XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("can't make a scratch folder");
+    path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+/// The regular files directly inside a folder, by name, with their bytes.
+std::map<std::string, std::string> FilesIn(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir))
+    files[entry.path().filename().string()] =
+        entry.is_regular_file() ? ReadFile(entry.path()) : "<not a regular file>";
+  return files;
+}
+
+/// Compares the run's folder with the case's expected_files folder.
+void ExpectFiles(const fs::path& expected, const fs::path& run) {
+  for (const auto& entry : fs::recursive_directory_iterator(expected)) {
+    fs::path relative = fs::relative(entry.path(), expected);
+    if (entry.is_directory()) {
+      ASSERT_TRUE(fs::is_directory(run / relative)) << relative << " is missing";
+      EXPECT_EQ(FilesIn(run / relative), FilesIn(entry.path()))
+          << "the files in " << relative << " differ";
+    } else if (relative.parent_path().empty()) {
+      EXPECT_EQ(ReadFile(run / relative), ReadFile(entry.path())) << relative << " differs";
+    }
+  }
 }
 
 class Golden : public testing::TestWithParam<std::string> {};
 
 TEST_P(Golden, MatchesExpectedOutput) {
   fs::path dir = fs::path(GOLDEN_DIR) / GetParam();
-  fs::path scratch = fs::temp_directory_path() / ("zanto_golden_" + std::to_string(getpid()));
-  fs::create_directories(scratch);
-  fs::path outFile = scratch / (GetParam() + ".out");
-  fs::path errFile = scratch / (GetParam() + ".err");
-  std::string command = "cd '" + dir.string() + "' && '" ZANTO_BINARY "' >'" + outFile.string() +
+  ScratchFolder scratch;
+  fs::path run = scratch.path() / dir.filename();
+  fs::copy(dir, run, fs::copy_options::recursive);
+  fs::path outFile = scratch.path() / "stdout";
+  fs::path errFile = scratch.path() / "stderr";
+  std::string command = "cd '" + run.string() + "' && '" ZANTO_BINARY "' >'" + outFile.string() +
                         "' 2>'" + errFile.string() + "' " + Trimmed(ReadFile(dir / "args")) +
                         " </dev/null";
   int raw = std::system(command.c_str());
@@ -54,8 +116,7 @@ TEST_P(Golden, MatchesExpectedOutput) {
   EXPECT_EQ(WEXITSTATUS(raw), std::stoi(ReadFile(dir / "expected_status")));
   EXPECT_EQ(ReadFile(outFile), ReadFile(dir / "expected_stdout")) << "standard output differs";
   EXPECT_EQ(ReadFile(errFile), ReadFile(dir / "expected_stderr")) << "standard error differs";
-  fs::remove(outFile);
-  fs::remove(errFile);
+  if (fs::is_directory(dir / "expected_files")) ExpectFiles(dir / "expected_files", run);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Golden, testing::ValuesIn(CaseNames()),
