@@ -1,13 +1,16 @@
 // The argument expander. One recursive walk collects the words in the order
 // they are met: a pattern yields its matches from the directory search, a
 // command file is read as DOS text in pieces of at most 254 characters, each
-// piece is split into words and every word is expanded in its turn.
+// piece is split into words and every word is expanded in its turn. The walk
+// as a whole is bounded: command files that fan out to one another end the
+// run once they have been opened too often or have given too many words.
 #include "support/exargs.h"
 
 #include <cctype>
 #include <optional>
 
 #include "support/dosfs.h"
+#include "support/eprintf.h"
 #include "support/fatal.h"
 #include "support/makename.h"
 #include "support/progname.h"
@@ -103,27 +106,55 @@ class Expander {
     else if (!entry.empty() && entry[0] == '@')
       CommandFile(entry);
     else
-      words.push_back(entry);
+      Yield(entry);
   }
 
  private:
   int depth_ = 0;
+  long opens_ = 0;       ///< command files opened so far in this run
+  long cmdWords_ = 0;    ///< words the command files have given so far
+  std::string reading_;  ///< the entry of the command file being read
+
+  /// Adds a word to the list; a word that a command file gives, directly or
+  /// through a pattern it holds, counts against MAX_CMD_WORDS.
+  void Yield(const std::string& word) {
+    if (depth_ > 0) CountCommandWord();
+    words.push_back(word);
+  }
+
+  void CountCommandWord() {
+    if (++cmdWords_ > MAX_CMD_WORDS)
+      Fatal("Command files give more than " + std::to_string(MAX_CMD_WORDS) +
+            " words: " + reading_ + "\n");
+  }
 
   void Pattern(const std::string& pattern) {
-    for (const std::string& found : FindDosFiles(pattern))
-      words.push_back(Lower(MakeName(pattern, found, found)));
+    std::vector<std::string> found = FindDosFiles(pattern);
+    if (found.empty()) eprintf("No file matches %s\n", pattern.c_str());
+    for (const std::string& name : found) Yield(Lower(MakeName(pattern, name, name)));
   }
 
   void CommandFile(const std::string& entry) {
     if (depth_ >= MAX_CMD_DEPTH)
       Fatal("Command files nested more than " + std::to_string(MAX_CMD_DEPTH) +
             " levels deep: " + entry + "\n");
+    if (++opens_ > MAX_CMD_OPENS)
+      Fatal("Command files opened more than " + std::to_string(MAX_CMD_OPENS) + " times: " + entry +
+            "\n");
     std::optional<std::string> text = ReadDosText(entry.substr(1));
     if (!text) FatalToOutput("Can't open command file " + entry + "\n");
+    std::string outer = reading_;
+    reading_ = entry;
     ++depth_;
     for (const std::string& piece : CutPieces(*text))
-      for (const std::string& word : SplitWords(piece)) Entry(word);
+      for (const std::string& word : SplitWords(piece)) {
+        // A word that is itself a pattern or a reference counts too, so a file
+        // of patterns that match nothing is bounded as well.
+        if (HasWildcard(word) || word.front() == '@') CountCommandWord();
+        Entry(word);
+      }
     --depth_;
+    reading_ = outer;
   }
 };
 

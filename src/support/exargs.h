@@ -10,8 +10,19 @@
 /// ends the run (so a file that names itself cannot loop for ever).
 constexpr int MAX_CMD_DEPTH = 16;
 
+/// Command files may be opened this many times in one run, all references
+/// counted; one more ends the run (files that name one another several times
+/// over would otherwise fan out without end).
+constexpr long MAX_CMD_OPENS = 10000;
+
+/// Command files may give this many words in one run (a pattern or reference
+/// read from a command file counts, and so does every name a pattern there
+/// yields); one more ends the run.
+constexpr long MAX_CMD_WORDS = 1000000;
+
 /// The expanded copy of argv[0] to argv[argc - 1] (null entries skipped, the
 /// program path expanded like every other entry). Sets progName again from
-/// the first word. A command file that cannot be opened ends the run with a
-/// message for standard output.
+/// the first word. A pattern that matches no file yields nothing and writes
+/// "No file matches PATTERN" to the error stream. A command file that cannot
+/// be opened ends the run with a message for standard output.
 std::vector<std::string> exargs(int argc, char** argv);

@@ -1,20 +1,43 @@
 // Tests of exargs in a scratch directory: plain entries, patterns (matching
 // without regard to case, sorted, lower-cased, with the pattern's directory),
-// command files with quoted words, nesting, DOS text and long lines, and the
-// messages for a missing or endlessly nested command file.
+// command files with quoted words, nesting, DOS text and long lines, the
+// message for a pattern without a match, the messages for a missing or endlessly
+// nested command file, and the bounds on command-file opens and words.
 #include "support/exargs.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/eprintf.h"
 #include "support/progname.h"
 #include "test_util.h"
 
 namespace {
 
 using Words = std::vector<std::string>;
+
+/// Points errStream at a string for as long as it lives.
+class CapturedErrors {
+ public:
+  CapturedErrors() : previous_(errStream) { errStream = &text_; }
+  ~CapturedErrors() { errStream = previous_; }
+  std::string text() const { return text_.str(); }
+
+ private:
+  std::ostringstream text_;
+  std::ostream* previous_;
+};
+
+/// n copies of word, one to a line.
+std::string Lines(const std::string& word, int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += word + "\n";
+  return text;
+}
 
 Words Expand(std::initializer_list<const char*> words) {
   Args args(words);
@@ -46,6 +69,7 @@ TEST_F(ExArgsTest, PatternsBecomeTheMatchingFiles) {
     const char* pattern;
     Words words;
   };
+  // A pattern without a match yields nothing and says so on the error stream.
   const Case cases[] = {
       {"*.cg", {"a.b.cg", "rm1.cg", "rm10.cg", "rm2.cg"}},
       {"*.CG", {"a.b.cg", "rm1.cg", "rm10.cg", "rm2.cg"}},
@@ -61,8 +85,22 @@ TEST_F(ExArgsTest, PatternsBecomeTheMatchingFiles) {
     Words expected{"zanto", "first"};
     expected.insert(expected.end(), c.words.begin(), c.words.end());
     expected.push_back("last");
+    CapturedErrors errors;
     EXPECT_EQ(Expand({"zanto", "first", c.pattern, "last"}), expected) << c.pattern;
+    EXPECT_EQ(errors.text(),
+              c.words.empty() ? "No file matches " + std::string(c.pattern) + "\n" : "")
+        << c.pattern;
   }
+}
+
+TEST_F(ExArgsTest, EachPatternWithoutMatchIsNamedAsWritten) {
+  Write("list", "Sub\\NONE*.h rm?.cg\r\n@more\n");
+  Write("more", "x?.none");
+  CapturedErrors errors;
+  EXPECT_EQ(Expand({"zanto", "*.zzz", "@list", "*.Zzz"}), (Words{"zanto", "rm1.cg", "rm2.cg"}));
+  EXPECT_EQ(errors.text(),
+            "No file matches *.zzz\nNo file matches Sub\\NONE*.h\n"
+            "No file matches x?.none\nNo file matches *.Zzz\n");
 }
 
 TEST_F(ExArgsTest, QuotedWordsInACommandFile) {
@@ -157,6 +195,67 @@ TEST_F(ExArgsTest, NestingIsBoundedAtSixteenLevels) {
   Write("self", "again @SELF");
   error = CatchFatal([] { Expand({"zanto", "@self"}); });
   EXPECT_EQ(error.message, "Command files nested more than 16 levels deep: @SELF\n");
+}
+
+TEST_F(ExArgsTest, CommandFilesThatFanOutEndQuickly) {
+  // c1 to c15 each name the next file four times: without a bound on opens
+  // this would read about 10^9 files. The 10001st open is one of c16, met
+  // while the fourth reference of a c15 is expanded.
+  for (int i = 1; i <= 15; ++i)
+    Write("c" + std::to_string(i), Lines("@c" + std::to_string(i + 1), 4));
+  Write("c16", "rm1.cg\n");
+  auto start = std::chrono::steady_clock::now();
+  FatalError error = CatchFatal([] { Expand({"zanto", "@c1"}); });
+  auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(error.stream, FatalStream::Error);
+  EXPECT_EQ(error.message, "Command files opened more than 10000 times: @c16\n");
+  EXPECT_LT(elapsed, std::chrono::seconds(1));
+}
+
+TEST_F(ExArgsTest, CommandFileOpensAreBoundedForTheWholeRun) {
+  // Every reference counts as an open, also of a file already read; the
+  // bound holds across command files named on the command line.
+  Write("one", "x");
+  Write("refs", Lines("@one", 9998));
+  Words words = Expand({"zanto", "@refs", "@one"});
+  EXPECT_EQ(words.size(), 1u + 9999u);
+  FatalError error = CatchFatal([] { Expand({"zanto", "@refs", "@one", "@ONE"}); });
+  EXPECT_EQ(error.message, "Command files opened more than 10000 times: @ONE\n");
+}
+
+TEST_F(ExArgsTest, CommandFilesGiveAtMostAMillionWords) {
+  // A million words pass, one more ends the run, named after the file being
+  // read. References and patterns read from a command file are words too,
+  // and so is every name a pattern there yields.
+  struct Case {
+    std::string text;
+    const char* message;  ///< nullptr: the words pass
+  };
+  const std::string hundred = Lines("w w w w w w w w w w", 10);  // 100 words
+  std::string many;                                              // 999,900 words, on lines of ten
+  for (int i = 0; i < 9999; ++i) many += hundred;
+  Write("one", "x");
+  const Case cases[] = {
+      {many + Lines("w", 98) + "@one\n", nullptr},
+      {many + Lines("w", 99) + "@one\n", "@one"},
+      {many + Lines("w", 100) + "w\n", "@million"},
+      {many + Lines("w", 99) + "*.zzz\n", nullptr},
+      {many + Lines("w", 100) + "*.zzz\n", "@million"},
+      {many + Lines("w", 97) + "rm?.cg\n", nullptr},
+      {many + Lines("w", 98) + "rm?.cg\n", "@million"},
+  };
+  for (const Case& c : cases) {
+    Write("million", c.text);
+    CapturedErrors errors;
+    if (!c.message) {
+      EXPECT_NO_THROW(Expand({"zanto", "@million", "cmdline"})) << c.text.substr(many.size());
+    } else {
+      FatalError error = CatchFatal([] { Expand({"zanto", "@million"}); });
+      EXPECT_EQ(error.message,
+                "Command files give more than 1000000 words: " + std::string(c.message) + "\n")
+          << c.text.substr(many.size());
+    }
+  }
 }
 
 }  // namespace
