@@ -1,6 +1,6 @@
 // Whole runs of the translator in-process: a run starts from the program's
 // initial state every time, and its output and messages go to the streams
-// given.
+// given. The output gate: what is written at which file depth.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "driver/zanto.h"
+#include "source_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -55,6 +56,23 @@ TEST(DriverTest, UsageNamesTheProgram) {
   EXPECT_EQ(result.err,
             "ZANTO -- QEX to VYR source code translator\nusage: zanto file_spec\nswitches:\n"
             "\t-v       verbose output                          \n");
+}
+
+using OutputGateTest = SourceTest;
+
+TEST_F(OutputGateTest, WritesOnlyAtDepthOneOrWhenVerbose) {
+  fileDepth = 1;
+  out << "a" << 3 << "b" << 5 << -5 << 70000L << -70000L;
+  out.put('!');
+  fileDepth = 2;
+  out << "dropped" << 7;
+  out.put('?');
+  verbose = 1;
+  out << "kept" << -1;
+  fileDepth = 0;
+  verbose = 0;
+  out << "z";
+  EXPECT_EQ(output_.str(), "a3b5-570000-70000!kept-1z");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The token reader and the input sources, on small source files written to a
 // scratch folder: token boundaries, strings, numbers, comments, line pieces,
-// DOS text and the messages for text left open at the end of a file.
+// DOS text and the messages for text left open at the end of a file; raw
+// argument texts, line counts per file and the number of files open at once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "driver/inout.h"
 #include "reader/input.h"
 #include "reader/token.h"
+#include "run_fixture.h"
 #include "source_fixture.h"
 #include "support/fatal.h"
 #include "symbols/symbol.h"
@@ -222,6 +224,206 @@ TEST_F(ReaderTest, FilesAreFoundByDosNames) {
   } catch (const FatalError& error) {
     EXPECT_EQ(error.message, "sub\\defs.h:1: Can't open missing.h\n");
   }
+}
+
+TEST_F(ReaderTest, TokenBoundaries) {
+  struct Case {
+    const char* text;
+    Tokens tokens;
+  };
+  const Case cases[] = {
+      {"x-5", {{T_WORD, "x"}, {T_NUMBER, "-5"}}},
+      {"7-3", {{T_NUMBER, "7"}, {T_NUMBER, "-3"}}},
+      {"--5 -x", {{T_WORD, "--"}, {T_NUMBER, "5"}, {T_WORD, "-"}, {T_WORD, "x"}}},
+      {"-\n5", {{T_WORD, "-"}, {T_NUMBER, "5"}}},
+      {"12:x", {{T_NUMBER, "12"}, {T_LABEL, ":x"}}},
+      {"12a3", {{T_NUMBER, "12"}, {T_WORD, "a3"}}},
+      {"1'2", {{T_NUMBER, "1"}, {T_NUMBER, "2"}}},
+      {"+'=", {{T_WORD, "+"}, {T_WORD, "="}}},
+      {"x'y z'", {{T_WORD, "xy"}, {T_WORD, "z"}}},
+      {"a!b", {{T_WORD, "a"}, {'!', "!"}, {T_WORD, "b"}}},
+      {"!== ! =", {{T_WORD, "!=="}, {'!', "!"}, {T_WORD, "="}}},
+      {"x@=y", {{T_WORD, "x"}, {T_WORD, "@="}, {T_WORD, "y"}}},
+      {"a. .a", {{T_WORD, "a."}, {'.', "."}, {T_WORD, "a"}}},
+      {": a:b", {{T_LABEL, ":"}, {T_WORD, "a:b"}}},
+      {"a(b)c{d}",
+       {{T_WORD, "a"},
+        {'(', "("},
+        {T_WORD, "b"},
+        {')', ")"},
+        {T_WORD, "c"},
+        {'{', "{"},
+        {T_WORD, "d"},
+        {'}', "}"}}},
+      {"=\"x\"", {{T_WORD, "="}, {T_STRING, "x"}}},
+      {"\"ab\"cd", {{T_STRING, "ab"}, {T_WORD, "cd"}}},
+      {"\"a\" \"b\"", {{T_STRING, "a"}, {T_STRING, "b"}}},
+      {"a\\b", {{T_WORD, "a\\b"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Open(c.text);
+    EXPECT_EQ(ReadAll(), c.tokens);
+  }
+}
+
+TEST_F(ReaderTest, MinusZeroAndTheLowestNumber) {
+  const std::pair<const char*, int> cases[] = {{"-0", 0}, {"-32768", -32768}, {"-1x", -1}};
+  for (const auto& [text, value] : cases) {
+    SCOPED_TRACE(text);
+    Open(text);
+    ASSERT_EQ(NewToken(), 1);
+    EXPECT_EQ(tokType, T_NUMBER);
+    EXPECT_EQ(tokVal, value);
+  }
+  EXPECT_EQ(token, "-1");
+}
+
+TEST_F(ReaderTest, StringBlanksEscapesAndLineEnds) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\"a\\n\n   b\"", "a\\\nb"},                 // no space after a stored line feed
+      {"\"a \\n b\"", "a \\\nb"},                   // the space before the escape stays
+      {"\"a\\r  b\"", "a\\\r\nb"},                  // \r stores a carriage return and a line feed
+      {"\"a\\   b\"", "a\\  b"},                    // the escaped blank is stored as it is
+      {"\"a\\\tq\"", "a\\\tq"},                     // so is an escaped tab
+      {"\"a\\\n   b\"", "a\\ b"},                   // a backslash ending the line, then indentation
+      {"\"a [b\"", "a [b"},                         // no comment inside a string
+      {"\"ab\n\ncd\"", "abcd"},                     // empty lines inside a string
+      {"\"a\rb\"", "ab"},                           // a lone carriage return is not stored
+      {std::string("\"ab\0xx\ncd\"", 10), "abcd"},  // a NUL ends the line
+      {"\"  two \"", " two "},
+      {"\"a\\\\\"", "a\\\\"},
+      {"\"a\\\"\"", "a\\\""},
+  };
+  for (const auto& [text, stored] : cases) {
+    SCOPED_TRACE(text);
+    Open(text);
+    ASSERT_EQ(NewToken(), 1);
+    EXPECT_EQ(tokType, T_STRING);
+    EXPECT_EQ(token, stored);
+  }
+}
+
+TEST_F(ReaderTest, CommentLinesRunToTheLineEnd) {
+  struct Case {
+    std::string text;
+    Tokens tokens;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"ab[c d\nx", {{T_WORD, "ab"}, {T_WORD, "x"}}, "\t\t\t\t\t;[c d\n"},
+      {"[ p\rq\r\n[", {}, "\t\t\t\t\t;[ p\rq\n\t\t\t\t\t;[\n"},
+      {std::string("a [ b\0c\nd", 9), {{T_WORD, "a"}, {T_WORD, "d"}}, "\t\t\t\t\t;[ b\n"},
+      {"[" + std::string(511, 'c') + "\n",
+       {{T_WORD, "c"}},
+       "\t\t\t\t\t;[" + std::string(510, 'c') + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    output_.str("");
+    Open(c.text);
+    EXPECT_EQ(ReadAll(), c.tokens);
+    EXPECT_EQ(output_.str(), c.written);
+  }
+}
+
+TEST_F(ReaderTest, CommentsInIncludedFilesAreGated) {
+  std::ofstream("inner.h", std::ios::binary) << "[ inner\nb";
+  for (int16_t v : {0, 1}) {
+    SCOPED_TRACE(v);
+    output_.str("");
+    Open("[ outer\na");
+    verbose = v;
+    NewToken();
+    OpenSourceFile("inner.h");
+    EXPECT_EQ(ReadAll(), (Tokens{{T_WORD, "b"}}));
+    EXPECT_EQ(output_.str(),
+              v ? "\t\t\t\t\t;[ outer\n\t\t\t\t\t;[ inner\n" : "\t\t\t\t\t;[ outer\n");
+  }
+}
+
+TEST_F(ReaderTest, GetArgsRawTextForms) {
+  struct Case {
+    std::string text;
+    const char* args;
+    const char* next;
+  };
+  const Case cases[] = {
+      {"said(\"a)b\") x", "(\"a)", "b\""},
+      {"said(a\n  b) x", "(a  b)", "x"},
+      {"said() x", "()", "x"},
+      {"said(\nx) y", "(x)", "y"},
+      {"said (a) y", "((a)", "y"},   // the character after the word is taken as the (
+      {"said\n(a) y", "((a)", "y"},  // so is a line feed
+
+      {"said([a], b) z", "([a], b)", "z"},
+      {std::string(507, ' ') + "said(a) y", "(a)", "y"},  // the ( begins the line's next piece
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    output_.str("");
+    Open(c.text);
+    NewToken();
+    GetArgs();
+    EXPECT_EQ(token, c.args);
+    EXPECT_EQ(tokType, T_WORD);
+    ASSERT_EQ(NewToken(), 1);
+    EXPECT_EQ(token, c.next);
+    EXPECT_EQ(output_.str(), "");
+  }
+}
+
+TEST_F(ReaderTest, LinesAreCountedPerFile) {
+  std::ofstream("inner.h", std::ios::binary) << "\n\nb\n";
+  Open("a\n\nc");
+  NewToken();
+  EXPECT_EQ(curLine, 1);
+  OpenSourceFile("inner.h");
+  NewToken();
+  EXPECT_EQ(token, "b");
+  EXPECT_EQ(curFile, "inner.h");
+  EXPECT_EQ(curLine, 3);
+  NewToken();
+  EXPECT_EQ(token, "c");
+  EXPECT_EQ(curFile, "src.txt");
+  EXPECT_EQ(curLine, 3);
+}
+
+TEST_F(ReaderTest, PoppingAnEmptyStackLeavesNoSource) {
+  EXPECT_EQ(is.pop(), 0);
+  EXPECT_EQ(is.current, nullptr);
+  EXPECT_EQ(NewToken(), 0);
+}
+
+using InputStackRun = TranslationRun;
+
+TEST_F(InputStackRun, SixtyFourSourceFilesMayBeOpen) {
+  // t.txt and f1.h to f63.h make 64 open files; one more include is refused.
+  Files files{{"t.txt", "#include f1.h\n:end\n"}};
+  for (int i = 1; i < 63; ++i)
+    files.push_back(
+        {"f" + std::to_string(i) + ".h", "#include f" + std::to_string(i + 1) + ".h\n"});
+  files.push_back({"f63.h", "#var deep 1\n"});
+  Check({"64 open files",
+         files,
+         {"t.txt"},
+         0,
+         kTop + "(include f1.h)\n" + kHeader + ";============ label :end\n",
+         kBanner});
+
+  files.back().second = "#include f64.h\n";
+  files.push_back({"f64.h", "#var deeper 1\n"});
+  fs::path dir = base / "deep";
+  fs::create_directories(dir);
+  fs::current_path(dir);
+  for (const auto& [name, text] : files) std::ofstream(name, std::ios::binary) << text;
+  std::ostringstream out, err;
+  EXPECT_EQ(::Run({"zanto", "t.txt"}, out, err), 1);
+  EXPECT_EQ(out.str(), kTop + "(include f1.h)\n");
+  const std::string prefix = kBanner + "f63.h:1: ";
+  EXPECT_EQ(err.str().substr(0, prefix.size()), prefix) << err.str();
+  EXPECT_NE(err.str().find("f64.h"), std::string::npos) << err.str();
+  fs::current_path(home);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 
 #include "symbols/builtins.h"
 #include "symbols/symbol.h"
@@ -61,6 +62,44 @@ TEST_F(SymbolsTest, ShowWritesNameTypeAndValue) {
   text << "|";
   message->show(text);
   EXPECT_EQ(text.str(), "speed: type: 131 value: 30|msg1: type: 136 value: \"Hello\"");
+}
+
+TEST(BuiltInWords, EveryWordInTableOrderWithTypeAndValue) {
+  struct Word {
+    const char* name;
+    int type, value;
+  };
+  const Word words[38] = {
+      {"#include", T_DIRECTIVE, 0}, {"%include", T_DIRECTIVE, 0}, {"#define", T_DIRECTIVE, 1},
+      {"%define", T_DIRECTIVE, 1},  {"#var", T_DIRECTIVE, 2},     {"%var", T_DIRECTIVE, 2},
+      {"#flag", T_DIRECTIVE, 3},    {"%flag", T_DIRECTIVE, 3},    {"#view", T_DIRECTIVE, 4},
+      {"%view", T_DIRECTIVE, 4},    {"#object", T_DIRECTIVE, 5},  {"%object", T_DIRECTIVE, 5},
+      {"#message", T_DIRECTIVE, 8}, {"%message", T_DIRECTIVE, 8}, {"#action", T_DIRECTIVE, 6},
+      {"%action", T_DIRECTIVE, 6},  {"#test", T_DIRECTIVE, 7},    {"%test", T_DIRECTIVE, 7},
+      {"#tokens", T_DIRECTIVE, 9},  {"%tokens", T_DIRECTIVE, 9},  {"if", T_KEYWORD, 0},
+      {"else", T_KEYWORD, 1},       {"&&", T_KEYWORD, 2},         {"||", T_KEYWORD, 3},
+      {"goto", T_KEYWORD, 4},       {"++", T_INCDEC, 1},          {"--", T_INCDEC, 2},
+      {"=", T_ACTION, 256},         {"+=", T_ACTION, 257},        {"-=", T_ACTION, 258},
+      {"*=", T_ACTION, 259},        {"/=", T_ACTION, 260},        {"@=", T_ACTION, 261},
+      {"=@", T_ACTION, 262},        {"==", T_COMPARE, 0},         {"!=", T_COMPARE, 1},
+      {"<", T_COMPARE, 3},          {">", T_COMPARE, 2},
+  };
+  ResetSymbols();
+  SetUpSearchList();
+  InstallBuiltins();
+  for (int i = 0; i < 38; ++i) {
+    const Word& w = words[i];
+    SCOPED_TRACE(w.name);
+    EXPECT_STREQ(builtIn[i].name, w.name);
+    Symbol* symbol = Lookup(w.name);
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(symbol->type, w.type);
+    EXPECT_EQ(symbol->value, w.value);
+    EXPECT_EQ(symbol->name(), std::string(w.name));
+  }
+  for (const char* name : {"<=", ">=", "=-", "!", "%Include", "Else", "#"})
+    EXPECT_EQ(Lookup(name), nullptr) << name;
+  ResetSymbols();
 }
 
 }  // namespace
