@@ -2,7 +2,8 @@
 // without regard to case, sorted, lower-cased, with the pattern's directory),
 // command files with quoted words, nesting, DOS text and long lines, the
 // message for a pattern without a match, the messages for a missing or endlessly
-// nested command file, and the bounds on command-file opens and words.
+// nested command file, and the bounds on command-file opens and words; which
+// characters split command-file words and which entries count as patterns.
 #include "support/exargs.h"
 
 #include <gtest/gtest.h>
@@ -256,6 +257,85 @@ TEST_F(ExArgsTest, CommandFilesGiveAtMostAMillionWords) {
           << c.text.substr(many.size());
     }
   }
+}
+
+/// A scratch folder that holds only the files a test writes.
+class ExArgsInEmptyFolderTest : public ScratchDir {};
+
+TEST_F(ExArgsInEmptyFolderTest, CommandFileWordsSplitOnlyAtSpaceTabAndNewline) {
+  struct Case {
+    std::string text;
+    Words words;
+  };
+  const Case cases[] = {
+      {"'a b'\n", {"'a", "b'"}},                    // single quotes group nothing
+      {"ab\"c d\"\n", {"ab\"c", "d\""}},            // a quote inside a word is ordinary
+      {"\"a\\\\\" b\n", {"\"a\\\\\"", "b"}},        // an escaped backslash before the close
+      {"a\fb\vc\rd e\n", {"a\fb\vc\rd", "e"}},      // no other blanks
+      {"\"x y\"\t\"z\"\n", {"\"x y\"", "\"z\""}},   // the tab after a close is dropped
+      {std::string("a\0b c\nd\n", 8), {"a", "d"}},  // a NUL ends the line
+  };
+  for (const Case& c : cases) {
+    Write("words", c.text);
+    Words expected{"zanto"};
+    expected.insert(expected.end(), c.words.begin(), c.words.end());
+    EXPECT_EQ(Expand({"zanto", "@words"}), expected) << c.text;
+  }
+}
+
+TEST_F(ExArgsInEmptyFolderTest, WhichEntriesArePatterns) {
+  // A pattern without a match disappears; an entry that holds no wildcard
+  // yields itself, so the two tell the rule apart.
+  struct Case {
+    const char* entry;
+    bool pattern;
+  };
+  const Case cases[] = {
+      {"x\\*.none", false},     // the backslash makes the star ordinary
+      {"x\\\\*.none", true},    // an escaped backslash leaves the star a wildcard
+      {"x\\?\\*", false},       // every wildcard escaped
+      {"x\\a?.none", true},     // a character between the backslash and the wildcard
+      {"'*.none", false},       // begins with a single quote
+      {"a'*.none", true},       // a quote later on does not count
+      {"@*.none", true},        // a wildcard is looked for before the @
+      {"\"x\" *.none", false},  // begins with a double quote
+  };
+  for (const Case& c : cases) {
+    Words expected{"zanto"};
+    if (!c.pattern) expected.push_back(c.entry);
+    EXPECT_EQ(Expand({"zanto", c.entry}), expected) << c.entry;
+  }
+}
+
+TEST_F(ExArgsInEmptyFolderTest, MatchesAreNotExpandedAgain) {
+  Write("@inner", "never read");
+  Write("@Other", "never read");
+  EXPECT_EQ(Expand({"zanto", "@*"}), (Words{"zanto", "@inner", "@other"}));
+  Write("list", "@*");
+  EXPECT_EQ(Expand({"zanto", "@list"}), (Words{"zanto", "@inner", "@other"}));
+}
+
+TEST_F(ExArgsInEmptyFolderTest, MatchesAreSortedByTheirLowerCasedNames) {
+  for (const char* name : {"B.cg", "a.cg", "_c.cg", "Ab.cg"}) Write(name, "");
+  EXPECT_EQ(Expand({"zanto", "*.cg"}), (Words{"zanto", "_c.cg", "a.cg", "ab.cg", "b.cg"}));
+}
+
+TEST_F(ExArgsInEmptyFolderTest, QuestionMarkStandsForExactlyOneCharacter) {
+  for (const char* name : {"a.b", "ab", "axxb", "a-b"}) Write(name, "");
+  EXPECT_EQ(Expand({"zanto", "a?b"}), (Words{"zanto", "a-b", "a.b"}));
+  EXPECT_EQ(Expand({"zanto", "A*B"}), (Words{"zanto", "a-b", "a.b", "ab", "axxb"}));
+}
+
+TEST_F(ExArgsInEmptyFolderTest, LongMatchedNamesAreHeldWhole) {
+  std::string dir(150, 'D');
+  std::string name(120, 'N');
+  Write(dir + "/" + name + ".Cg", "");
+  std::string lowerDir(150, 'd');
+  std::string lowerName(120, 'n');
+  EXPECT_EQ(Expand({"zanto", (dir + "\\n*.CG").c_str()}),
+            (Words{"zanto", lowerDir + "\\" + lowerName + ".cg"}));
+  EXPECT_EQ(Expand({"zanto", ("./" + dir + "/N*").c_str()}),
+            (Words{"zanto", "./" + lowerDir + "/" + lowerName + ".cg"}));
 }
 
 }  // namespace

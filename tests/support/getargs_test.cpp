@@ -1,6 +1,7 @@
 // Tests of getargs and ShowUsage: every switch kind and flag bit through a
 // table of argument lists and the state they leave, the usage texts byte for
-// byte, and the translator's own one-switch table.
+// byte, the translator's own one-switch table, negative defaults and the
+// letters read after a number.
 #include "support/getargs.h"
 
 #include <gtest/gtest.h>
@@ -267,6 +268,69 @@ TEST_F(TranslatorSwitchTest, UnknownOrMiscasedLetterShowsTheUsage) {
     FatalError error = CatchFatal([&, this] { Kept({word, "a.cg"}); });
     EXPECT_EQ(error.stream, FatalStream::Error);
     EXPECT_EQ(error.message, usage) << word;
+  }
+}
+
+class NumberAndCharSwitchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetArgs();
+    usageStr = "file_spec";
+    switches = table;
+  }
+  void TearDown() override {
+    switches = nullptr;
+    usageStr.clear();
+    ResetArgs();
+  }
+
+  int16_t num = 0, ch = 0;
+  int32_t lng = 0;
+  Switch table[4] = {{'n', SW_NUM, &num, "n"},
+                     {'c', SW_CHAR, &ch, "c"},
+                     {'L', SW_LONG, &lng, "L"},
+                     {0, 0, nullptr, nullptr}};
+};
+
+TEST_F(NumberAndCharSwitchTest, UsageShowsNegativeDefaults) {
+  num = -32768;
+  ch = -23;
+  lng = -2147483647 - 1;
+  GetProgName("ZANTO");
+  FatalError error = CatchFatal([] { ShowUsage(); });
+  const std::string pad(39, ' ');
+  EXPECT_EQ(error.message, "usage: zanto file_spec\nswitches:\n\t-n<num>  n" + pad +
+                               "<default is -32768>\n\t-c<char> c" + pad + "<default is \xe9>\n" +
+                               "\t-L<num>  L" + pad + "<default is -2147483648>\n");
+}
+
+TEST_F(NumberAndCharSwitchTest, CharactersANumberLeavesAreSwitchLetters) {
+  struct Case {
+    const char* word;
+    bool accepted;
+    int16_t num;
+    int16_t ch;
+  };
+  const Case cases[] = {
+      {"-n", true, 0, 0},       // no digits: 0
+      {"-n-", true, 0, 0},      // the minus sign is read, no digits follow
+      {"-n7c", true, 7, 0},     // c at the end takes nothing
+      {"-n7cc", true, 7, 'c'},  // c takes the next character, whatever it is
+      {"-c-n3", true, 3, '-'},  // the character consumed is never a letter
+      {"-n5 ", false, 5, 0},    // the blank after the number is no switch
+      {"-n5-", false, 5, 0},    // nor is a minus sign after it
+  };
+  for (const Case& c : cases) {
+    num = ch = 0;
+    Args args{"zanto", c.word};
+    if (c.accepted) {
+      EXPECT_EQ(getargs(args.argc(), args.argv()), 1) << c.word;
+    } else {
+      FatalError error = CatchFatal([&args] { getargs(args.argc(), args.argv()); });
+      EXPECT_EQ(error.message.substr(0, 23), "usage: zanto file_spec\n") << c.word;
+    }
+    EXPECT_EQ(num, c.num) << c.word;
+    EXPECT_EQ(ch, c.ch) << c.word;
   }
 }
 

@@ -147,4 +147,25 @@ TEST_F(TblListTest, RemoveStopsAtTheFirstTableHoldingTheObject) {
   EXPECT_EQ(search.lookup("s"), nullptr);
 }
 
+TEST(HashTbl, StatisticsCountEmptyBuckets) {
+  HashTbl table(3, "three");
+  Object a("a");  // 97 % 3 = 1
+  table.add(&a);
+  std::ostringstream shown;
+  table.show(shown);
+  EXPECT_EQ(shown.str(),
+            "three: HashTbl of size 3\n\tnumber of elements: 1\n\tmax = 1 min = 0 avg = 0\n");
+}
+
+TEST(HashTbl, NamesAboveAsciiAreFoundInTheirBucket) {
+  HashTbl table(253, "symbols");
+  Object accented("\xe9t\xe9"), plain("ete");
+  table.add(&accented);
+  table.add(&plain);
+  EXPECT_EQ(table.lookup("\xe9t\xe9"), &accented);
+  EXPECT_EQ(table.lookup("ete"), &plain);
+  EXPECT_EQ(table.remove(&accented), &accented);
+  EXPECT_EQ(table.lookup("\xe9t\xe9"), nullptr);
+}
+
 }  // namespace

@@ -226,4 +226,15 @@ TEST_F(ListTest, DestroyingAListLeavesItsElements) {
   EXPECT_EQ(deaths, 0);
 }
 
+TEST(List, AddAtFullCapacityKeepsTheOrder) {
+  Object a("a"), b("b"), c("c");
+  List list(1);
+  for (Object* o : {&a, &b, &c}) list.add(o);
+  EXPECT_EQ(list.maxSize(), 11);
+  ASSERT_EQ(list.size(), 3);
+  EXPECT_EQ(list.at(0), &c);
+  EXPECT_EQ(list.at(1), &b);
+  EXPECT_EQ(list.at(2), &a);
+}
+
 }  // namespace

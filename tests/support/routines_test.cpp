@@ -1,10 +1,12 @@
 // Tests of the small command-line routines: stol's number forms and 32-bit
-// wrap, packargs squeezing out null entries, and GetProgName.
+// wrap, packargs squeezing out null entries, GetProgName, and eprintf.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/eprintf.h"
 #include "support/packargs.h"
 #include "support/progname.h"
 #include "support/stol.h"
@@ -87,6 +89,19 @@ TEST(GetProgName, LowerCasedNamePartHeldWhole) {
     EXPECT_STREQ(GetProgName(c.path), c.name);
     EXPECT_EQ(progName, c.name);
   }
+}
+
+TEST(Eprintf, WritesToTheErrorStreamAndCountsCharacters) {
+  std::ostringstream captured;
+  std::ostream* previous = errStream;
+  errStream = &captured;
+  std::string longText(5000, 'w');
+  int first = eprintf("%s-%d|%-4s|", "ab", -12, "x");
+  int second = eprintf("%s", longText.c_str());
+  errStream = previous;
+  EXPECT_EQ(first, 12);
+  EXPECT_EQ(second, 5000);
+  EXPECT_EQ(captured.str(), "ab--12|x   |" + longText);
 }
 
 }  // namespace
