@@ -1,0 +1,235 @@
+// What the fuzz targets share: one scratch folder per process (removed at
+// exit), a way to lay out a run's files in it, a guard that keeps fuzzed names
+// inside it, and the checks every run must pass beyond its exit status.
+//
+// The checks, run on each input:
+//   - the status is 0 or 1, and a status of 1 comes with a message after the
+//     banner (on standard error, or the command-file message on standard
+//     output);
+//   - the same input run again in-process, from the same files, gives the
+//     same output, messages and status;
+//   - in batch mode every file the run leaves besides its inputs is an output
+//     it reported, byte-equal to the translation of a single run on that file,
+//     with as many marked lines as it reported: no temporary file is left and
+//     no output is partial.
+// A failed check prints what it found and aborts, which the fuzzer records.
+#pragma once
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/zanto.h"
+
+namespace fuzz {
+
+namespace fs = std::filesystem;
+
+inline const std::string kBanner = "ZANTO -- QEX to VYR source code translator\n";
+inline const std::string kMarker = ";============ ";
+
+/// The folder the process started in; every check returns to it, so that
+/// the fuzzer finds its corpus and writes its findings where it was told.
+inline const fs::path& Home() {
+  static const fs::path* home = new fs::path(fs::current_path());
+  return *home;
+}
+
+/// The process's scratch folder: made on first use in the temporary folder,
+/// removed with everything in it when the process exits. (Kept on the heap so
+/// that it is still there when the exit handler runs.)
+inline const fs::path& Scratch() {
+  static const fs::path* path = [] {
+    Home();
+    std::string pattern = (fs::temp_directory_path() / "zanto_fuzz_XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    std::atexit([] {
+      std::error_code ec;
+      fs::current_path(Home(), ec);
+      fs::remove_all(Scratch(), ec);
+    });
+    return new fs::path(pattern);
+  }();
+  return *path;
+}
+
+/// The folder a run works in, inside the scratch folder.
+inline fs::path RunFolder() {
+  return Scratch() / "run";
+}
+
+/// The files of a run: path (with '/' separators, relative to the run
+/// folder) to bytes.
+using Files = std::map<std::string, std::string>;
+
+/// Empties the run folder, writes the files into it and makes it current.
+inline void LayOut(const Files& files) {
+  std::error_code ec;
+  fs::current_path(Scratch());
+  fs::remove_all(RunFolder(), ec);
+  fs::create_directories(RunFolder());
+  fs::current_path(RunFolder());
+  for (const auto& [path, bytes] : files) {
+    fs::path file(path);
+    if (file.has_parent_path()) fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
+}
+
+/// Keeps fuzzed names inside the run folder: a separator that would begin a
+/// name (at the start of the text, after a blank, a quote, '@' or an opening
+/// parenthesis) becomes '_', and so does the first dot of "..". A word of the
+/// command line that begins with '-' has all its separators replaced, since
+/// the folder it may name is no name in the sense above.
+inline std::string Confined(std::string text, bool commandLineWord = false) {
+  bool switchWord = commandLineWord && !text.empty() && text[0] == '-';
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c != '/' && c != '\\') {
+      if (c == '.' && i + 1 < text.size() && text[i + 1] == '.') text[i] = '_';
+      continue;
+    }
+    char before = i == 0 ? ' ' : text[i - 1];
+    if (switchWord || i == 0 || before == ' ' || before == '\t' || before == '\n' ||
+        before == '\r' || before == '"' || before == '\'' || before == '@' || before == '(' ||
+        before == ':' || before == '\0')
+      text[i] = '_';
+  }
+  return text;
+}
+
+struct Outcome {
+  int status = 0;
+  std::string out, err;
+  bool operator==(const Outcome&) const = default;
+};
+
+inline Outcome RunOnce(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  Outcome outcome;
+  outcome.status = Run(args, out, err);
+  outcome.out = out.str();
+  outcome.err = err.str();
+  return outcome;
+}
+
+[[noreturn]] inline void Fail(const std::string& what, const std::vector<std::string>& args,
+                              const Outcome& outcome) {
+  std::fprintf(stderr, "\n*** %s\n*** command line:", what.c_str());
+  for (const std::string& arg : args) std::fprintf(stderr, " [%s]", arg.c_str());
+  std::fprintf(stderr, "\n*** status %d\n*** stdout:\n%s\n*** stderr:\n%s\n", outcome.status,
+               outcome.out.c_str(), outcome.err.c_str());
+  std::error_code ec;
+  fs::current_path(Home(), ec);
+  std::abort();
+}
+
+/// Whether the run is verbose and in batch mode, read from its switch words
+/// as the switch table takes them: 'v' alone, 'o' with the rest of its word.
+struct Mode {
+  bool verbose = false;
+  bool batch = false;
+};
+
+inline Mode ModeOf(const std::vector<std::string>& args) {
+  Mode mode;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.size() < 2 || arg[0] != '-') continue;
+    for (size_t j = 1; j < arg.size(); ++j) {
+      if (arg[j] == 'v') mode.verbose = true;
+      if (arg[j] == 'o') {
+        mode.batch = true;
+        break;
+      }
+    }
+  }
+  return mode;
+}
+
+inline size_t MarkedLines(const std::string& text) {
+  size_t count = 0;
+  for (size_t start = 0; start < text.size();) {
+    if (text.compare(start, kMarker.size(), kMarker) == 0) ++count;
+    size_t end = text.find('\n', start);
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  return count;
+}
+
+inline std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+/// The status and the messages of any run.
+inline void CheckOutcome(const std::vector<std::string>& args, const Outcome& outcome) {
+  if (outcome.status != 0 && outcome.status != 1) Fail("status neither 0 nor 1", args, outcome);
+  if (outcome.err.compare(0, kBanner.size(), kBanner) != 0)
+    Fail("standard error does not begin with the banner", args, outcome);
+  if (outcome.status == 1 && outcome.err.size() == kBanner.size() &&
+      outcome.out.rfind("Can't open command file ") == std::string::npos)
+    Fail("status 1 without a message", args, outcome);
+}
+
+/// The files of a batch: every file in the run folder that is not an input
+/// must be an output the run reported, equal to a single run's translation.
+inline void CheckBatch(const std::vector<std::string>& args, const Files& inputs,
+                       const Outcome& outcome) {
+  static const std::regex done(R"(^(.*) -> (.*) \((\d+) marked lines?\)$)");
+  Mode mode = ModeOf(args);
+  std::map<std::string, std::string> reported;  // output path to source name
+  std::istringstream lines(outcome.err);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (!std::regex_match(line, match, done)) continue;
+    std::string name = match[1], shown = match[2];
+    fs::path path = fs::path(shown).lexically_normal();
+    std::vector<std::string> single{"zanto"};
+    if (mode.verbose) single.push_back("-v");
+    single.push_back(name);
+    Outcome alone = RunOnce(single);
+    if (alone.status != 0) Fail(name + " translated in the batch but not alone", args, outcome);
+    if (!fs::is_regular_file(path)) Fail("reported output " + shown + " is missing", args, outcome);
+    if (ReadFile(path) != alone.out)
+      Fail("output " + shown + " differs from the single run of " + name, args, outcome);
+    if (std::to_string(MarkedLines(alone.out)) != match[3].str())
+      Fail("wrong count of marked lines for " + name, args, outcome);
+    reported[path.generic_string()] = name;
+  }
+  for (auto it = fs::recursive_directory_iterator("."); it != fs::recursive_directory_iterator();
+       ++it) {
+    if (it->is_directory()) continue;
+    std::string path = fs::relative(it->path(), ".").lexically_normal().generic_string();
+    if (inputs.count(path) || reported.count(path)) continue;
+    Fail("file left behind: " + path, args, outcome);
+  }
+}
+
+/// Runs the command line on the files twice, each time from the same files,
+/// and checks both runs.
+inline void CheckRun(const std::vector<std::string>& args, const Files& files) {
+  LayOut(files);
+  Outcome first = RunOnce(args);
+  CheckOutcome(args, first);
+  bool batch = ModeOf(args).batch;
+  if (batch) CheckBatch(args, files, first);
+  LayOut(files);
+  Outcome second = RunOnce(args);
+  if (second != first) Fail("a second run of the same input differs", args, second);
+  fs::current_path(Home());
+}
+
+}  // namespace fuzz

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs each for the given number of
+# seconds on a seed corpus made of the golden cases' inputs and the example
+# game, with the dictionary of QEX words. Reports each target's executions and
+# coverage (libFuzzer's cov and ft figures, then covered edges per source file
+# of the areas the targets aim at). Exits 1 when a target found something; the
+# input that shows it is kept in the build folder's findings/.
+#
+#   tests/fuzz/run_fuzz.sh SECONDS [TARGET...]     (default: both targets)
+#
+# FUZZ_BUILD names the build folder (default build-fuzz-run), FUZZ_JOBS the
+# build's -j (default 2).
+set -euo pipefail
+
+seconds=${1:?usage: run_fuzz.sh SECONDS [TARGET...]}
+shift
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(translate_fuzz cmdline_fuzz)
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${FUZZ_BUILD:-$root/build-fuzz-run}
+findings=$build/findings
+mkdir -p "$findings"
+
+CXX=${CXX:-clang++} cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZANTO_FUZZ=ON -DZANTO_SANITIZE=ON -DZANTO_BENCHMARKS=OFF >/dev/null
+cmake --build "$build" -j"${FUZZ_JOBS:-2}" --target "${targets[@]}" >/dev/null
+
+# Everything the runs make (corpora, the targets' scratch folders) lives
+# here and goes when the script ends.
+work=$(mktemp -d "${TMPDIR:-/tmp}/zanto_fuzz_run.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/tmp"
+
+# Seeds. translate_fuzz: every source file of the golden cases and the
+# example, alone; and each case's main file with its declaration files after
+# NUL bytes, plainly, with -v and in batch mode (the first byte chooses, see
+# translate_fuzz.cpp). cmdline_fuzz: each case's command line, with its
+# command file "list" when it has one, plainly and in batch mode.
+python3 - "$root" "$work" <<'EOF'
+import hashlib, os, shlex, sys
+root, work = sys.argv[1], sys.argv[2]
+def put(corpus, data):
+    os.makedirs(os.path.join(work, corpus), exist_ok=True)
+    name = hashlib.sha1(data).hexdigest()
+    with open(os.path.join(work, corpus, name), 'wb') as f:
+        f.write(data)
+def read(path):
+    with open(path, 'rb') as f:
+        return f.read()
+for top in ('tests/golden', 'examples'):
+    for folder, dirs, files in os.walk(os.path.join(root, top)):
+        dirs[:] = [d for d in dirs if d != 'expected_files']
+        sources = sorted(f for f in files
+                         if not f.startswith('expected_') and f != 'args' and not f.endswith('.md'))
+        for f in sources:
+            path = os.path.join(folder, f)
+            if os.path.isfile(path) and os.path.getsize(path) < 4096:
+                put('translate_fuzz', read(path))
+        mains = [f for f in sources if f.endswith(('.cg', '.txt'))]
+        heads = [f for f in sources if f.lower().endswith('.h')][:4]
+        if mains:
+            text = b'\0'.join([read(os.path.join(folder, mains[0]))] +
+                              [read(os.path.join(folder, h)) for h in heads])
+            for control in (b'', b'\x81', b'\x82', b'\x8b'):
+                put('translate_fuzz', control + text)
+        if 'args' in files:
+            try:
+                words = shlex.split(read(os.path.join(folder, 'args')).decode('latin-1'))
+            except ValueError:
+                continue
+            line = ' '.join(words).encode('latin-1')
+            extra = b''
+            if 'list' in files:
+                extra = b'\0' + read(os.path.join(folder, 'list'))
+            put('cmdline_fuzz', line + extra)
+            put('cmdline_fuzz', b'-oout ' + line + extra)
+for line in (b'-oout *.cg', b'-v -o. rm2.cg defs.h', b'@list\0rm?.cg @sub\\more.lst\0*.h',
+             b'-oout rm1.cg sub\\rm4.cg RM3.CG bad.cg', b'-vosub rm5.cg "a b.cg"'):
+    put('cmdline_fuzz', line)
+EOF
+
+status=0
+for target in "${targets[@]}"; do
+  corpus=$work/$target
+  mkdir -p "$corpus"
+  log=$work/$target.log
+  echo "== $target: $(ls "$corpus" | wc -l) seeds, ${seconds}s"
+  if ! TMPDIR=$work/tmp "$build/$target" -dict="$root/tests/fuzz/qex.dict" \
+      -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$findings/$target-" "$corpus" >"$log" 2>&1; then
+    status=1
+    echo "   FOUND something; the input is in $findings:"
+    grep -E "ERROR|runtime error|\*\*\* |SUMMARY|Test unit written" "$log" | head -20 | sed 's/^/   /' || true
+  fi
+  grep -E "^#[0-9]+[[:space:]]+(DONE|pulse|NEW|REDUCE|INITED)" "$log" | tail -1 | sed 's/^/   last: /' || true
+  grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$log" | sed 's/^/   /' || true
+
+  # Covered edges per source file of the areas the targets aim at, from one
+  # pass over the final corpus.
+  TMPDIR=$work/tmp "$build/$target" -runs=0 -print_coverage=1 "$corpus" 2>&1 |
+    awk '/^COVERED_FUNC:/ || /^UNCOVERED_FUNC:/ {
+           for (i = 1; i <= NF; i++) {
+             if ($i == "edges:") { split($(i + 1), e, "/"); }
+           }
+           file = $NF; sub(/:[0-9]+$/, "", file); sub(/.*\/src\//, "src/", file);
+           if (file !~ /^src\//) next;
+           covered[file] += e[1]; total[file] += e[2];
+         }
+         END {
+           for (f in total) if (f ~ /support\/(exargs|getargs|stol|dosfs)|conditions\/tests|driver\/(zanto|batch)/)
+             printf "   %-32s %4d of %4d edges\n", f, covered[f], total[f];
+         }' | sort || true
+done
+exit $status
