@@ -9,7 +9,8 @@
 #   tests/fuzz/run_fuzz.sh SECONDS [TARGET...]     (default: both targets)
 #
 # FUZZ_BUILD names the build folder (default build-fuzz-run), FUZZ_JOBS the
-# build's -j (default 2).
+# build's -j (default 2); FUZZ_KEEP names a folder that receives each
+# target's final corpus (otherwise it goes with the rest).
 set -euo pipefail
 
 seconds=${1:?usage: run_fuzz.sh SECONDS [TARGET...]}
@@ -62,8 +63,9 @@ for top in ('tests/golden', 'examples'):
         if mains:
             text = b'\0'.join([read(os.path.join(folder, mains[0]))] +
                               [read(os.path.join(folder, h)) for h in heads])
-            for control in (b'', b'\x81', b'\x82', b'\x8b'):
-                put('translate_fuzz', control + text)
+            if len(text) < 4096:
+                for control in (b'', b'\x81', b'\x82', b'\x8b'):
+                    put('translate_fuzz', control + text)
         if 'args' in files:
             try:
                 words = shlex.split(read(os.path.join(folder, 'args')).decode('latin-1'))
@@ -96,10 +98,19 @@ for target in "${targets[@]}"; do
   grep -E "^#[0-9]+[[:space:]]+(DONE|pulse|NEW|REDUCE|INITED)" "$log" | tail -1 | sed 's/^/   last: /' || true
   grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$log" | sed 's/^/   /' || true
 
-  # Covered edges per source file of the areas the targets aim at, from one
-  # pass over the final corpus.
+  # Covered edges per source file of the areas the targets aim at, and per
+  # node class of the tests 15 to 18, from one pass over the final corpus.
   TMPDIR=$work/tmp "$build/$target" -runs=0 -print_coverage=1 "$corpus" 2>&1 |
-    awk '/^COVERED_FUNC:/ || /^UNCOVERED_FUNC:/ {
+    awk '/^COVERED_FUNC:/ && /(StrCmp|InBoxTest|CenterTest|RightTest)::/ {
+           for (i = 1; i <= NF; i++) if ($i == "edges:") edges = $(i + 1);
+           match($0, /(StrCmp|InBoxTest|CenterTest|RightTest)::[A-Za-z]+/);
+           printf "   %-32s %s edges\n", substr($0, RSTART, RLENGTH), edges;
+         }
+         /^UNCOVERED_FUNC:/ && /(StrCmp|InBoxTest|CenterTest|RightTest)::/ {
+           match($0, /(StrCmp|InBoxTest|CenterTest|RightTest)::[A-Za-z]+/);
+           printf "   %-32s not reached\n", substr($0, RSTART, RLENGTH);
+         }
+         /^COVERED_FUNC:/ || /^UNCOVERED_FUNC:/ {
            for (i = 1; i <= NF; i++) {
              if ($i == "edges:") { split($(i + 1), e, "/"); }
            }
@@ -111,5 +122,10 @@ for target in "${targets[@]}"; do
            for (f in total) if (f ~ /support\/(exargs|getargs|stol|dosfs)|conditions\/tests|driver\/(zanto|batch)/)
              printf "   %-32s %4d of %4d edges\n", f, covered[f], total[f];
          }' | sort || true
+  if [ -n "${FUZZ_KEEP:-}" ]; then
+    mkdir -p "$FUZZ_KEEP"
+    rm -rf "${FUZZ_KEEP:?}/$target"
+    cp -r "$corpus" "$FUZZ_KEEP/$target"
+  fi
 done
 exit $status
