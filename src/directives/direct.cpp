@@ -19,6 +19,13 @@ namespace {
 /// stand on the current line of a message.
 constexpr std::size_t MESSAGE_WRAP = 35;
 
+/// Reads a directive's number operand; any other token ends the run, since
+/// its value would be that of some earlier number.
+void GetNumber() {
+  GetToken();
+  if (tokType != T_NUMBER) SourceFatal("Expected a number: " + token + "\n");
+}
+
 /// #include: the include line, then the named file becomes the next input.
 void IncludeFile() {
   out << "(include ";
@@ -45,7 +52,7 @@ void DefineWord() {
 void DeclareVar() {
   GetToken();
   Symbol* var = AddSymbol(vars, token.c_str(), T_VAR);
-  GetToken();
+  GetNumber();
   var->value = tokVal;
   const int global = static_cast<int16_t>(tokVal + 100);
   out << "(global\t" << QEX(var->name()) << "\t" << global << ")\t\t\t\t;var\n";
@@ -55,7 +62,7 @@ void DeclareVar() {
 void DeclareFlag() {
   GetToken();
   Symbol* flag = AddSymbol(flags, token.c_str(), T_FLAG);
-  GetToken();
+  GetNumber();
   flag->value = tokVal;
   out << "(define\t" << QEX(flag->name()) << "\t" << token << ")\t\t\t\t;flag\n";
 }
@@ -86,7 +93,7 @@ void DeclareTest() {
 
 /// #message: the text is kept in its quoted VYR form under the name msgN.
 void DefineMessage() {
-  GetToken();
+  GetNumber();
   const std::string name = "msg" + std::to_string(tokVal);
   GetToken();
   Symbol* message = AddSymbol(symbols, name.c_str(), T_MESSAGE);
@@ -119,7 +126,7 @@ Symbol* DefineActTest(int type) {
   OpenP();
   do GetToken();
   while (tokType != ')');
-  GetToken();
+  GetNumber();
   return AddSymbol(symbols, name.c_str(), type, tokVal);
 }
 

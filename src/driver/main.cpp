@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "driver/zanto.h"
+#include "support/atomicfile.h"
 
 int main(int argc, char** argv) {
   // A closed pipe must show as a failed write, reported with exit status 1,
   // not as a silent end of the process.
   std::signal(SIGPIPE, SIG_IGN);
+  // An interrupted batch leaves no temporary file behind.
+  RemoveTempFileOnSignal();
   std::ios::sync_with_stdio(false);
   std::vector<std::string> args(argv, argv + argc);
   return Run(args, std::cout, std::cerr);

@@ -1,12 +1,15 @@
 // The driver: the program's start-up, the frame of a translation and the room
 // header. A run takes the switches and command files off the command line,
-// translates the first file named, and turns any fatal error into its message
-// and exit status 1.
+// translates the first file named (or, with -o, every file named, each into a
+// file of its own), and turns any fatal error into its message and exit status 1.
 #include "driver/zanto.h"
 
+#include <cctype>
 #include <new>
+#include <optional>
 
 #include "commands/action.h"
+#include "driver/batch.h"
 #include "driver/inout.h"
 #include "driver/parse.h"
 #include "reader/input.h"
@@ -25,47 +28,120 @@ std::string gameName;
 
 namespace {
 
-/// Sets every module back to its state at start-up.
-void ResetAll() {
+/// The folder named by -o; empty when each run translates one file.
+std::string outDir;
+
+/// The -o switch: batch mode into the folder written right after the letter.
+void SetOutDir(const char* dir) {
+  if (!*dir) Fatal("-o needs a folder written right after it, as in -ovyr\n");
+  outDir = dir;
+}
+
+/// Sets back what one translation changes.
+void ResetTranslation() {
   ResetReader();
   ResetInput();
   ResetSymbols();
   ResetNesting();
-  ResetArgs();
   fileDepth = 0;
-  verbose = 0;
   haveCode = 0;
   gameName.clear();
   objStr.clear();
+}
+
+/// Sets every module back to its state at start-up.
+void ResetAll() {
+  ResetTranslation();
+  ResetArgs();
+  verbose = 0;
+  outDir.clear();
   switches = nullptr;
   usageStr.clear();
 }
 
-/// The program proper: the banner, the command line, the tables, the translation.
-void Main(const std::vector<std::string>& args) {
+/// --help and --version, when one of them is among the arguments: the text
+/// it prints on standard output. Nothing otherwise.
+std::optional<std::string> LongOption(const std::vector<std::string>& args) {
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--help") {
+      GetProgName(args[0].c_str());
+      return UsageText();
+    }
+    if (args[i] == "--version") return std::string("zanto " ZANTO_VERSION "\n");
+  }
+  return std::nullopt;
+}
+
+/// The program proper: the banner, the command line, then the translation of
+/// the first file named, or of every file named in batch mode. Returns the
+/// exit status.
+int Main(const std::vector<std::string>& args, std::ostream& outStream, std::ostream& err) {
   eprintf("ZANTO -- QEX to VYR source code translator\n");
+  Switch table[] = {
+      {'v', SW_BOOL, &verbose, "verbose output"},
+      {'o', SW_FUNC, reinterpret_cast<void*>(SetOutDir), "translate every file into this folder"},
+      {0, 0, nullptr, nullptr}};
+  switches = table;
+  usageStr = "file_spec";
+  if (auto text = LongOption(args)) {
+    outStream << *text;
+    return 0;
+  }
   std::vector<std::string> words = args;
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
 
-  Switch table[] = {{'v', SW_BOOL, &verbose, "verbose output"}, {0, 0, nullptr, nullptr}};
-  switches = table;
-  usageStr = "file_spec";
   int argc = getargs(static_cast<int>(args.size()), argv.data());
   if (argc <= 1) ShowUsage();
   std::vector<std::string> files = exargs(argc, argv.data());
   if (files.size() < 2) ShowUsage();
+  files.erase(files.begin());
 
+  if (!outDir.empty()) {
+    int status = TranslateAll(files, outDir, err);
+    out.stream = &outStream;  // the last file's stream is gone
+    return status;
+  }
+  if (files.size() > 1)
+    eprintf(
+        "Only %s is translated; the other files named are left alone (use -oDIR to "
+        "translate each).\n",
+        files[0].c_str());
   SetUpSearchList();
   InstallBuiltins();
-  Translate(files[1].c_str());
+  Translate(files[0].c_str());
+  return 0;
 }
 
 }  // namespace
 
+int TranslateOne(const std::string& name, std::ostream& outStream, std::ostream& err) {
+  ResetTranslation();
+  out.stream = &outStream;
+  try {
+    SetUpSearchList();
+    InstallBuiltins();
+    Translate(name.c_str());
+  } catch (const FatalError& error) {
+    (error.stream == FatalStream::Output ? outStream : err) << error.message;
+    return 1;
+  } catch (const std::bad_alloc&) {
+    err << "Out of memory\n";
+    return 1;
+  }
+  return 0;
+}
+
 void Translate(const char* name) {
-  bool room = GetExt(std::string(name)) == ".cg";
+  std::string ext = GetExt(std::string(name));
+  bool room = ext == ".cg";
+  if (!room && ext.size() == 3 && ext[0] == '.' && std::tolower(ext[1]) == 'c' &&
+      std::tolower(ext[2]) == 'g')
+    eprintf(
+        "%s is translated as a definition file: only a lower-case .cg extension marks a "
+        "room file.\n",
+        name);
   gameName = GetName(std::string(name));
   out << ";;; " << gameName << "\n\n\n";
   if (room) {
@@ -74,6 +150,7 @@ void Translate(const char* name) {
   }
   OpenSourceFile(name);
   Parse();
+  if (tokType == '}') Warn("Unmatched closing brace: the rest of the file is not translated.\n");
   // The closing lines belong to the frame: they are written even when a stray
   // '}' in an included file ended the translation while that file was open.
   if (room) out.writeAt(1, ")\n)\n");
@@ -95,7 +172,7 @@ int Run(const std::vector<std::string>& args, std::ostream& outStream, std::ostr
   errStream = &err;
   int status = 0;
   try {
-    Main(args);
+    status = Main(args, outStream, err);
   } catch (const FatalError& error) {
     (error.stream == FatalStream::Output ? outStream : err) << error.message;
     status = 1;

@@ -22,6 +22,11 @@ void RoomHeader();
 /// it has been written or the statement's output is dropped by the gate.
 void StatementHeader();
 
+/// Translates one file from the program's initial state (the switches
+/// aside) into outStream, with its messages on err; a fatal error's message is
+/// written where it belongs. Returns 0, or 1 after a fatal error.
+int TranslateOne(const std::string& name, std::ostream& outStream, std::ostream& err);
+
 /// Runs the whole program on the arguments (the program path first), writing
 /// the translation to out and the messages to err; returns the exit status.
 /// Every run starts from the program's initial state.

@@ -138,10 +138,14 @@ int getargs(int argc, char** argv) {
   return count;
 }
 
-void ShowUsage() {
+std::string UsageText() {
   std::string text = Format("usage: %s %s\nswitches:\n", progName.c_str(), usageStr.c_str());
   for (Switch* sw = switches; sw && sw->letter; ++sw) text += UsageLine(*sw);
-  Fatal(text);
+  return text;
+}
+
+void ShowUsage() {
+  Fatal(UsageText());
 }
 
 void ResetArgs() {

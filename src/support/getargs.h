@@ -41,6 +41,10 @@ extern char _switchChar;
 /// run through ShowUsage.
 int getargs(int argc, char** argv);
 
+/// The usage text: the usage line with progName and usageStr, "switches:"
+/// and one line for each entry of the switch table.
+std::string UsageText();
+
 /// Ends the run with the usage text (for the error stream, exit status 1).
 [[noreturn]] void ShowUsage();
 

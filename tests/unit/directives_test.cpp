@@ -291,7 +291,8 @@ TEST_F(DirectiveRun, DefinitionsAndAliases) {
   Check(WithDefs("a word declared as a flag is no else", "#flag else 2\nif (v) {} else {}\n", 0,
                  kTop + kInclude + "(define\t_else\t2)\t\t\t\t;flag\n" + kHeader +
                      "(if\n(!= _v 0)\n\n)\nelse{",
-                 "t.txt:3: Unknown token: else\nt.txt:3: Unknown token: {\n"));
+                 "t.txt:3: Unknown token: else\nt.txt:3: Unknown token: {\n"
+                 "t.txt:3: Unmatched closing brace: the rest of the file is not translated.\n"));
 }
 
 TEST_F(DirectiveRun, MessageTextsKeepEscapesAndBreakOnlyAtSpaces) {

@@ -55,7 +55,8 @@ TEST(DriverTest, UsageNamesTheProgram) {
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
             "ZANTO -- QEX to VYR source code translator\nusage: zanto file_spec\nswitches:\n"
-            "\t-v       verbose output                          \n");
+            "\t-v       verbose output                          \n"
+            "\t-o<str>  translate every file into this folder   \n");
 }
 
 using OutputGateTest = SourceTest;

@@ -1,0 +1,161 @@
+// Batch mode in-process: each file's translation equals what a run on that
+// file alone writes, and a translation that cannot be written whole leaves
+// neither a partial file nor a temporary behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/zanto.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kBanner = "ZANTO -- QEX to VYR source code translator\n";
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+/// Runs each test in a scratch folder of its own, removed afterwards.
+class BatchTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "zanto_batch_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    home_ = fs::current_path();
+    dir_ = pattern;
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(home_);
+    fs::remove_all(dir_);
+  }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(name, std::ios::binary) << text;
+  }
+  int RunZanto(const std::vector<std::string>& args, std::string& out, std::string& err) {
+    std::ostringstream outStream, errStream;
+    int status = ::Run(args, outStream, errStream);
+    out = outStream.str();
+    err = errStream.str();
+    return status;
+  }
+  /// The names in a folder, sorted.
+  std::vector<std::string> Listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path home_, dir_;
+};
+
+TEST_F(BatchTest, EachFileAsASingleRunWouldTranslateIt) {
+  Write("defs.h",
+        "#var score 3\n#flag lit 4\n#action print(m) 101\n#test isset(f) 7\n"
+        "#message 1 \"A lamp glows.\"\n");
+  Write("more.h", "#include defs.h\n#var moves 9\n:hidden\n");
+  Write("rm1.cg", "#include more.h\n:top\nif (isset(lit)) { print(1); }\nbogus\ngoto top\n");
+  Write("rm2.cg", "#include defs.h\nscore = 4;\n}\nscore = 5;\n");
+  Write("rm3.cg", "#var broken xx\n");
+  Write("RM4.CG", "#include defs.h\n++score;\n");
+  const std::vector<std::string> files = {"rm1.cg", "rm2.cg", "rm3.cg",
+                                          "RM4.CG", "defs.h", "more.h"};
+  const std::vector<std::string> outputs = {"rm1.vyr", "rm2.vyr", "", "RM4.CG", "defs.h", "more.h"};
+  for (bool verbose : {false, true}) {
+    std::vector<std::string> args = {"zanto"};
+    if (verbose) args.push_back("-v");
+    std::string expectedErr = kBanner;
+    std::vector<std::string> translations(files.size());
+    size_t translated = 0, allMarked = 0;
+    for (size_t i = 0; i < files.size(); ++i) {
+      std::vector<std::string> single = args;
+      single.push_back(files[i]);
+      std::string out, err;
+      int status = RunZanto(single, out, err);
+      ASSERT_EQ(err.rfind(kBanner, 0), 0u);
+      expectedErr += err.substr(kBanner.size());
+      if (status != 0) {
+        expectedErr += files[i] + ": not translated\n";
+        continue;
+      }
+      size_t marked = 0;
+      for (size_t at = 0; (at = out.find(";============ ", at)) != std::string::npos; ++at)
+        if (at == 0 || out[at - 1] == '\n') ++marked;
+      expectedErr += files[i] + " -> out/" + outputs[i] + " (" + std::to_string(marked) +
+                     (marked == 1 ? " marked line)\n" : " marked lines)\n");
+      translations[i] = out;
+      ++translated;
+      allMarked += marked;
+    }
+    std::vector<std::string> batch = args;
+    batch.push_back("-oout");
+    batch.insert(batch.end(), files.begin(), files.end());
+    std::string out, err;
+    EXPECT_EQ(RunZanto(batch, out, err), 1);
+    EXPECT_EQ(out, "");
+    for (size_t i = 0; i < files.size(); ++i)
+      if (!outputs[i].empty()) {
+        EXPECT_EQ(ReadFile("out/" + outputs[i]), translations[i]) << files[i];
+      }
+    EXPECT_EQ(translated, 5u);
+    EXPECT_EQ(err, expectedErr + "5 of 6 files translated, " + std::to_string(allMarked) +
+                       " marked lines.\n")
+        << (verbose ? "with -v" : "without -v");
+    EXPECT_EQ(Listing("out"),
+              (std::vector<std::string>{"RM4.CG", "defs.h", "more.h", "rm1.vyr", "rm2.vyr"}));
+  }
+}
+
+TEST_F(BatchTest, AWriteThatFailsKeepsTheOlderTranslationAndLeavesNoTemporary) {
+  std::string room = "#var score 3\n";
+  for (int i = 0; i < 2000; ++i) room += "score = 1;\n";
+  Write("rm1.cg", room);
+  Write("rm2.cg", ":a\n");
+  fs::create_directory("out");
+  Write("out/rm1.vyr", "older\n");
+  // Files may grow to 4 KB only: the translation of rm1.cg cannot be written.
+  rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  sighandler_t previous = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string out, err;
+  int status = RunZanto({"zanto", "-oout", "rm1.cg", "rm2.cg"}, out, err);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, previous);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(err, kBanner +
+                     "Can't write the translation to out/rm1.vyr\nrm1.cg: not translated\n"
+                     "rm2.cg -> out/rm2.vyr (1 marked line)\n"
+                     "1 of 2 files translated, 1 marked lines.\n");
+  EXPECT_EQ(ReadFile("out/rm1.vyr"), "older\n");
+  EXPECT_EQ(Listing("out"), (std::vector<std::string>{"rm1.vyr", "rm2.vyr"}));
+}
+
+TEST_F(BatchTest, AFolderThatCannotBeMadeEndsTheRun) {
+  Write("rm1.cg", ":a\n");
+  Write("taken", "a file, not a folder\n");
+  std::string out, err;
+  EXPECT_EQ(RunZanto({"zanto", "-otaken/vyr", "rm1.cg"}, out, err), 1);
+  EXPECT_EQ(err, kBanner + "Can't make the folder taken/vyr\n");
+  EXPECT_EQ(Listing("."), (std::vector<std::string>{"rm1.cg", "taken"}));
+}
+
+}  // namespace
