@@ -15,10 +15,10 @@
 #include "driver/inout.h"
 #include "reader/input.h"
 #include "reader/token.h"
+#include "run_fixture.h"
 #include "support/eprintf.h"
 #include "support/fatal.h"
 #include "symbols/builtins.h"
-#include "run_fixture.h"
 #include "symbols/symbol.h"
 
 namespace fs = std::filesystem;
@@ -309,3 +309,22 @@ TEST_F(DirectiveRun, MessageTextsKeepEscapesAndBreakOnlyAtSpaces) {
 }
 
 }  // namespace
+
+TEST_F(DirectiveRun, ANumberOperandThatIsNoNumberEndsTheRun) {
+  const std::string top = ";;; t\n\n\n";
+  for (const auto& [source, token] :
+       std::vector<std::pair<std::string, std::string>>{{"#var score xx\n", "xx"},
+                                                        {"#flag lit on\n", "on"},
+                                                        {"#action go(a) twelve\n", "twelve"},
+                                                        {"#test here() (\n", "("},
+                                                        {"#message first \"Hi\"\n", "first"},
+                                                        {"#var n\n:a\n", ":a"}}) {
+    int line = source.find('\n') + 1 < source.size() ? 2 : 1;
+    Check({source,
+           {{"t.txt", source}},
+           {"t.txt"},
+           1,
+           top,
+           kBanner + "t.txt:" + std::to_string(line) + ": Expected a number: " + token + "\n"});
+  }
+}
