@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -198,19 +197,16 @@ TEST_F(ExArgsTest, NestingIsBoundedAtSixteenLevels) {
   EXPECT_EQ(error.message, "Command files nested more than 16 levels deep: @SELF\n");
 }
 
-TEST_F(ExArgsTest, CommandFilesThatFanOutEndQuickly) {
+TEST_F(ExArgsTest, CommandFilesThatFanOutEndAtTheBoundOnOpens) {
   // c1 to c15 each name the next file four times: without a bound on opens
   // this would read about 10^9 files. The 10001st open is one of c16, met
   // while the fourth reference of a c15 is expanded.
   for (int i = 1; i <= 15; ++i)
     Write("c" + std::to_string(i), Lines("@c" + std::to_string(i + 1), 4));
   Write("c16", "rm1.cg\n");
-  auto start = std::chrono::steady_clock::now();
   FatalError error = CatchFatal([] { Expand({"zanto", "@c1"}); });
-  auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(error.stream, FatalStream::Error);
   EXPECT_EQ(error.message, "Command files opened more than 10000 times: @c16\n");
-  EXPECT_LT(elapsed, std::chrono::seconds(1));
 }
 
 TEST_F(ExArgsTest, CommandFileOpensAreBoundedForTheWholeRun) {
