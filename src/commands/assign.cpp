@@ -5,7 +5,7 @@
 
 #include "commands/action.h"
 #include "commands/handlers.h"
-#include "driver/inout.h"
+#include "output/output.h"
 #include "reader/token.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // setting a key. Each of these statements ends with its own line end.
 #include "commands/action.h"
 #include "commands/handlers.h"
-#include "driver/inout.h"
+#include "output/output.h"
 #include "reader/token.h"
 
 namespace cmd {

@@ -3,7 +3,7 @@
 // their texts in the command table.
 #include "commands/action.h"
 #include "commands/handlers.h"
-#include "driver/inout.h"
+#include "output/output.h"
 #include "reader/token.h"
 
 namespace cmd {

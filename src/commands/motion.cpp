@@ -3,7 +3,7 @@
 // The other motion commands are plain sends through the shared object handlers.
 #include "commands/action.h"
 #include "commands/handlers.h"
-#include "driver/inout.h"
+#include "output/output.h"
 #include "reader/token.h"
 
 namespace {

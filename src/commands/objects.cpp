@@ -4,7 +4,7 @@
 // coordinate is doubled by a VYR product, a y coordinate is written as it is.
 #include "commands/action.h"
 #include "commands/handlers.h"
-#include "driver/inout.h"
+#include "output/output.h"
 #include "reader/token.h"
 
 namespace cmd {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "commands/action.h"
-#include "driver/inout.h"
+#include "output/output.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // temporary view in -sysTmp- and draws it into the picture.
 #include "commands/action.h"
 #include "commands/handlers.h"
-#include "driver/inout.h"
+#include "output/output.h"
 #include "reader/token.h"
 
 namespace cmd {

@@ -3,7 +3,7 @@
 // Each argument is written, with the text up to the next argument, once read.
 #include "commands/action.h"
 #include "commands/handlers.h"
-#include "driver/inout.h"
+#include "output/output.h"
 
 namespace cmd {
 

@@ -4,7 +4,7 @@
 // A text position is written inside a product by 8.
 #include "commands/action.h"
 #include "commands/handlers.h"
-#include "driver/inout.h"
+#include "output/output.h"
 
 namespace {
 

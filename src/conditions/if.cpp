@@ -4,12 +4,11 @@
 // the file in which the statement began when that file closed its block.
 #include "conditions/if.h"
 
-#include <sstream>
 #include <string>
 
 #include "conditions/condtree.h"
-#include "driver/inout.h"
 #include "driver/parse.h"
+#include "output/output.h"
 #include "reader/token.h"
 #include "symbols/symbol.h"
 
@@ -27,10 +26,10 @@ void Block() {
 
 /// Reads the condition and writes its tree once it has been read whole.
 void WriteCondition() {
-  std::ostringstream text;
-  Condition()->show(text);
-  text << "\n";
-  out << text.str();
+  std::unique_ptr<AndList> tree = Condition();
+  if (!out.isOpen()) return;
+  tree->show(out.stream());
+  out << "\n";
 }
 
 /// Reads the token after the first block: true when it is an "else" that

@@ -9,8 +9,9 @@
 #include <iterator>
 
 #include "commands/action.h"
-#include "driver/inout.h"
 #include "driver/parse.h"
+#include "output/output.h"
+#include "reader/input.h"
 #include "reader/token.h"
 
 namespace {

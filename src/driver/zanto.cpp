@@ -10,8 +10,8 @@
 
 #include "commands/action.h"
 #include "driver/batch.h"
-#include "driver/inout.h"
 #include "driver/parse.h"
+#include "output/output.h"
 #include "reader/input.h"
 #include "reader/token.h"
 #include "support/eprintf.h"
@@ -100,7 +100,7 @@ int Main(const std::vector<std::string>& args, std::ostream& outStream, std::ost
 
   if (!outDir.empty()) {
     int status = TranslateAll(files, outDir, err);
-    out.stream = &outStream;  // the last file's stream is gone
+    out.setSink(&outStream);  // the last file's stream is gone
     return status;
   }
   if (files.size() > 1)
@@ -118,15 +118,18 @@ int Main(const std::vector<std::string>& args, std::ostream& outStream, std::ost
 
 int TranslateOne(const std::string& name, std::ostream& outStream, std::ostream& err) {
   ResetTranslation();
-  out.stream = &outStream;
+  out.setSink(&outStream);
   try {
     SetUpSearchList();
     InstallBuiltins();
     Translate(name.c_str());
+    out.flush();
   } catch (const FatalError& error) {
+    out.flush();
     (error.stream == FatalStream::Output ? outStream : err) << error.message;
     return 1;
   } catch (const std::bad_alloc&) {
+    out.flush();
     err << "Out of memory\n";
     return 1;
   }
@@ -168,20 +171,21 @@ void StatementHeader() {
 
 int Run(const std::vector<std::string>& args, std::ostream& outStream, std::ostream& err) {
   ResetAll();
-  out.stream = &outStream;
+  out.setSink(&outStream);
   errStream = &err;
   int status = 0;
   try {
     status = Main(args, outStream, err);
   } catch (const FatalError& error) {
+    out.flush();
     (error.stream == FatalStream::Output ? outStream : err) << error.message;
     status = 1;
   } catch (const std::bad_alloc&) {
+    out.flush();
     err << "Out of memory\n";
     status = 1;
   }
-  outStream.flush();
-  if (!outStream) {
+  if (!out.flush()) {
     err << "Can't write the translation to standard output\n";
     status = 1;
   }

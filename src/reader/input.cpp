@@ -1,6 +1,9 @@
 #include "reader/input.h"
 
-#include "support/dosfs.h"
+#include <algorithm>
+#include <cstring>
+
+#include "output/output.h"
 #include "support/eprintf.h"
 #include "support/fatal.h"
 
@@ -8,24 +11,57 @@ InputStack is;
 int curLine = 0;
 std::string curFile;
 
-InputFile::InputFile(const char* name) : InputSource(name) {
-  if (auto text = ReadDosText(name)) {
-    text_ = std::move(*text);
-    open_ = true;
+namespace {
+
+/// The size of the block a file's text is read into.
+constexpr size_t BLOCK_SIZE = 64 * 1024;
+/// The most characters a piece holds.
+constexpr size_t PIECE_LEN = LINE_LEN - 1;
+
+unsigned lastSerial = 0;     ///< the serial number given to the last source opened
+unsigned curFileSerial = 0;  ///< the serial number of the source curFile names
+
+}  // namespace
+
+InputFile::InputFile(const char* name) : InputSource(name), file_(name), serial_(++lastSerial) {
+  if (!file_.opened()) return;
+  block_ = std::make_unique_for_overwrite<char[]>(BLOCK_SIZE + 1);
+  open_ = true;
+}
+
+void InputFile::refill() {
+  size_t unread = end_ - begin_;
+  std::memmove(block_.get(), block_.get() + begin_, unread);
+  begin_ = 0;
+  end_ = unread;
+  while (end_ < BLOCK_SIZE) {
+    size_t got = file_.read(block_.get() + end_, BLOCK_SIZE - end_);
+    if (got == 0) break;
+    end_ += got;
   }
 }
 
 int InputFile::nextInFile() {
-  if (!open_ || offset_ >= text_.size()) return 0;
-  size_t end = text_.find('\n', offset_);
-  size_t length = end == std::string::npos ? text_.size() - offset_ : end + 1 - offset_;
-  if (length > LINE_LEN - 1) length = LINE_LEN - 1;
-  buf_.assign(text_, offset_, length);
-  offset_ += length;
-  pos = buf_.c_str();
+  if (!open_) return 0;
+  if (cut_) *cut_ = cutChar_;
+  cut_ = nullptr;
+  if (end_ - begin_ < PIECE_LEN && !file_.atEnd()) refill();
+  if (begin_ == end_) return 0;
+  char* start = block_.get() + begin_;
+  size_t length = std::min(end_ - begin_, PIECE_LEN);
+  if (const void* lineEnd = std::memchr(start, '\n', length))
+    length = static_cast<size_t>(static_cast<const char*>(lineEnd) - start) + 1;
+  begin_ += length;
+  cut_ = start + length;
+  cutChar_ = *cut_;
+  *cut_ = '\0';
+  pos = start;
   ++lineNo;
   curLine = lineNo;
-  curFile = name();
+  if (curFileSerial != serial_) {
+    curFile = name();
+    curFileSerial = serial_;
+  }
   return 1;
 }
 
@@ -36,8 +72,9 @@ int InputFile::next() {
 
 void InputFile::close() {
   open_ = false;
-  std::string().swap(text_);
-  std::string().swap(buf_);
+  file_.close();
+  block_.reset();
+  cut_ = nullptr;
   pos = nullptr;
 }
 
@@ -65,6 +102,21 @@ void InputStack::clear() {
   current = nullptr;
 }
 
+void SourceFile::close() {
+  InputFile::close();
+  --fileDepth;
+}
+
+void OpenSourceFile(const std::string& name) {
+  if (fileDepth >= MAX_OPEN_FILES)
+    SourceFatal("Can't open " + name + ": more than " + std::to_string(MAX_OPEN_FILES) +
+                " source files open at once\n");
+  auto file = std::make_unique<SourceFile>(name.c_str());
+  if (!file->isOpen()) SourceFatal("Can't open " + name + "\n");
+  ++fileDepth;
+  StartFile(std::move(file));
+}
+
 void StartFile(std::unique_ptr<InputFile> file) {
   if (!file->isOpen()) SourceFatal(std::string("Can't open ") + file->name() + "\n");
   is.push(file.release());
@@ -83,6 +135,7 @@ void SourceFatal(const std::string& message) {
 }
 
 void Warn(const std::string& message) {
+  out.flush();
   *errStream << Where() << message;
 }
 
@@ -90,4 +143,5 @@ void ResetInput() {
   is.clear();
   curLine = 0;
   curFile.clear();
+  curFileSerial = 0;
 }

@@ -1,12 +1,15 @@
 // Input sources: the stack of open source files that the token reader reads
 // from. Opening a source pushes it, so an included file is read before the rest
 // of the file that includes it; a source that is used up is popped and
-// destroyed, and reading goes on in the source below where it stopped.
+// destroyed, and reading goes on in the source below where it stopped. The
+// source files count themselves in fileDepth, which the output gate reads.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
+#include "support/dosfs.h"
 #include "support/list.h"
 
 /// The size of a line piece with its terminator: a piece holds at most 511 characters.
@@ -28,9 +31,11 @@ class InputSource : public Object {
 };
 
 /// A file read as DOS text, delivered in pieces of at most 511 characters.
+/// The text is read a block at a time; each piece is handed out where it
+/// stands in the block, with a NUL written after it.
 class InputFile : public InputSource {
  public:
-  /// Reads the named file; isOpen() tells whether it could be opened.
+  /// Opens the named file; isOpen() tells whether it could be opened.
   explicit InputFile(const char* name);
   bool isOpen() const { return open_; }
 
@@ -41,10 +46,24 @@ class InputFile : public InputSource {
   void close() override;
 
  private:
-  std::string text_;   ///< the file's whole text
-  size_t offset_ = 0;  ///< where the next piece begins in text_
-  std::string buf_;    ///< the current piece
+  /// Moves the unread text to the front of the block and reads more behind it.
+  void refill();
+
+  DosTextFile file_;
+  std::unique_ptr<char[]> block_;  ///< the text read, with room for the NUL after a piece
+  size_t begin_ = 0;               ///< where the next piece begins in block_
+  size_t end_ = 0;                 ///< the end of the text in block_
+  char* cut_ = nullptr;            ///< the character the NUL after the current piece covers
+  char cutChar_ = 0;               ///< what stood there
+  unsigned serial_;                ///< tells this source from every other one, for curFile
   bool open_ = false;
+};
+
+/// A source file that counts itself in fileDepth while it is open.
+class SourceFile : public InputFile {
+ public:
+  using InputFile::InputFile;
+  void close() override;
 };
 
 /// The stack of open sources; the first entry is the current one. It owns its sources.
@@ -71,12 +90,21 @@ extern std::string curFile;  ///< the name of the file that line came from
 /// did not open ends the run with "Can't open " and its name.
 void StartFile(std::unique_ptr<InputFile> file);
 
+/// Opens the named file as the next source: raises fileDepth, makes it the
+/// current source and reads its first line. A file that cannot be opened ends
+/// the run with "Can't open " and its name.
+void OpenSourceFile(const std::string& name);
+
+/// The most source files that may be open at once.
+constexpr int MAX_OPEN_FILES = 64;
+
 /// The place of the reader for messages: "name:line: " of the current source,
 /// or of the last line read once the input is used up; empty before any file.
 std::string Where();
 /// Ends the run with the message, preceded by the reader's place.
 [[noreturn]] void SourceFatal(const std::string& message);
-/// Writes a warning, preceded by the reader's place, to the error stream.
+/// Writes a warning, preceded by the reader's place, to the error stream
+/// after the translation written so far.
 void Warn(const std::string& message);
 
 /// Sets the input sources back to their state at start-up.

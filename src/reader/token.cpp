@@ -1,6 +1,6 @@
 #include "reader/token.h"
 
-#include "driver/inout.h"
+#include "output/output.h"
 #include "reader/ctype.h"
 #include "reader/input.h"
 #include "symbols/symbol.h"

@@ -1,14 +1,18 @@
 // The platform layer on this machine: DOS names resolved part by part, exact
-// spelling first and then without regard to case, DOS text read with CR LF
-// pairs joined and Ctrl-Z as its end, and the sorted directory search behind
-// pattern expansion.
+// spelling first and then without regard to case, DOS text read a block at a
+// time with CR LF pairs joined and Ctrl-Z as its end, and the sorted directory
+// search behind pattern expansion.
 #include "support/dosfs.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -101,6 +105,32 @@ std::optional<fs::path> ResolveDirectory(const std::string& dirPart) {
   return dir;
 }
 
+/// The entry that a slash path stands for, its directory parts and its name
+/// matched without regard to case (the exact spelling first); nothing when no
+/// entry by that name exists.
+std::optional<fs::path> MatchPath(const std::string& path) {
+  size_t cut = path.find_last_of('/');
+  std::string dirPart = cut == std::string::npos ? "" : path.substr(0, cut + 1);
+  std::string filePart = cut == std::string::npos ? path : path.substr(cut + 1);
+  auto dir = ResolveDirectory(dirPart);
+  if (!dir || filePart.empty()) return std::nullopt;
+  return MatchEntry(*dir, filePart);
+}
+
+/// Opens the path for reading without waiting on it; the descriptor, in
+/// blocking mode again, when the opened file is a regular file, else -1.
+int OpenRegular(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat status;
+  // Only O_NONBLOCK is set among the flags that F_SETFL changes.
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || fcntl(fd, F_SETFL, 0) < 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 std::optional<std::string> ResolveDosPath(const std::string& name) {
@@ -108,29 +138,84 @@ std::optional<std::string> ResolveDosPath(const std::string& name) {
   if (IsRegular(name)) return name;
   std::string path = SlashPath(name);
   if (IsRegular(path)) return path;
-  size_t cut = path.find_last_of('/');
-  std::string dirPart = cut == std::string::npos ? "" : path.substr(0, cut + 1);
-  std::string filePart = cut == std::string::npos ? path : path.substr(cut + 1);
-  auto dir = ResolveDirectory(dirPart);
-  if (!dir || filePart.empty()) return std::nullopt;
-  auto entry = MatchEntry(*dir, filePart);
+  auto entry = MatchPath(path);
   if (!entry || !IsRegular(*entry)) return std::nullopt;
   return entry->string();
 }
 
-std::optional<std::string> ReadDosText(const std::string& name) {
-  auto path = ResolveDosPath(name);
-  if (!path) return std::nullopt;
-  std::ifstream file(*path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  std::string text;
-  text.reserve(raw.size());
-  for (size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] == '\x1a') break;
-    if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-    text += raw[i];
+DosTextFile::DosTextFile(const std::string& name) {
+  if (name.empty()) return;
+  fd_ = OpenRegular(name);
+  std::string path = SlashPath(name);
+  if (fd_ < 0 && path != name) fd_ = OpenRegular(path);
+  if (fd_ < 0)
+    if (auto entry = MatchPath(path)) fd_ = OpenRegular(entry->string());
+  opened_ = fd_ >= 0;
+}
+
+DosTextFile::~DosTextFile() {
+  close();
+}
+
+void DosTextFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  ended_ = true;
+}
+
+size_t DosTextFile::read(char* dst, size_t size) {
+  for (;;) {
+    size_t have = 0;
+    if (heldCR_) {
+      dst[have++] = '\r';
+      heldCR_ = false;
+    }
+    if (ended_) return have;
+    ssize_t got;
+    do got = ::read(fd_, dst + have, size - have);
+    while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+      close();
+      return have;
+    }
+    have += static_cast<size_t>(got);
+    if (const void* ctrlZ = std::memchr(dst, '\x1a', have)) {
+      have = static_cast<size_t>(static_cast<const char*>(ctrlZ) - dst);
+      close();
+    }
+    have = joinLineEnds(dst, have);
+    if (have > 0 || ended_) return have;
   }
+}
+
+size_t DosTextFile::joinLineEnds(char* text, size_t length) {
+  const void* first = std::memchr(text, '\r', length);
+  if (!first) return length;
+  size_t to = static_cast<size_t>(static_cast<const char*>(first) - text);
+  for (size_t from = to; from < length; ++from) {
+    if (text[from] == '\r') {
+      if (from + 1 < length && text[from + 1] == '\n') continue;
+      // A carriage return that ends the block waits for the next block's first character.
+      if (from + 1 == length && !ended_) {
+        heldCR_ = true;
+        continue;
+      }
+    }
+    text[to++] = text[from];
+  }
+  return to;
+}
+
+std::optional<std::string> ReadDosText(const std::string& name) {
+  DosTextFile file(name);
+  if (!file.opened()) return std::nullopt;
+  std::string text(4096, '\0');
+  size_t length = 0;
+  while (size_t got = file.read(text.data() + length, text.size() - length)) {
+    length += got;
+    if (text.size() - length < 2) text.resize(2 * text.size());
+  }
+  text.resize(length);
   return text;
 }
 

@@ -4,6 +4,7 @@
 #include "support/dosfs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -73,6 +74,30 @@ TEST_F(DosFsTest, ReadsDosText) {
     EXPECT_EQ(ReadDosText("T.TXT"), c.text);
   }
   EXPECT_FALSE(ReadDosText("absent.txt"));
+}
+
+TEST_F(DosFsTest, JoinsLineEndsAcrossBlocks) {
+  // Carriage returns at every place around the ends of the 64 KiB blocks.
+  std::string bytes, text;
+  for (int i = 0; i < 3000; ++i) {
+    std::string line(static_cast<size_t>(i % 97), 'x');
+    bytes += line + (i % 5 == 0 ? "\r\r\n" : i % 7 == 0 ? "\r" : "\r\n");
+    text += line + (i % 5 == 0 ? "\r\n" : i % 7 == 0 ? "\r" : "\n");
+  }
+  for (size_t shift = 0; shift < 4; ++shift) {
+    Write("t.txt", std::string(65536 - 2 + shift, 'a') + bytes + "\r");
+    EXPECT_EQ(ReadDosText("t.txt"), std::string(65536 - 2 + shift, 'a') + text + "\r") << shift;
+  }
+}
+
+TEST_F(DosFsTest, OnlyRegularFilesOpen) {
+  ASSERT_EQ(mkfifo("pipe.cg", 0600), 0);
+  fs::create_directory("dir.cg");
+  for (const char* name : {"pipe.cg", "PIPE.CG", "dir.cg", "/dev/null"}) {
+    DosTextFile file(name);
+    EXPECT_FALSE(file.opened()) << name;
+    EXPECT_FALSE(ReadDosText(name)) << name;
+  }
 }
 
 TEST_F(DosFsTest, FindsRegularFilesSorted) {

@@ -9,7 +9,8 @@
 
 #include "commands/action.h"
 #include "commands/handlers.h"
-#include "driver/inout.h"
+#include "output/output.h"
+#include "written_text.h"
 
 namespace {
 
@@ -76,13 +77,10 @@ TEST(QEX, DigitFirstStaysAnyOtherWordGetsAnUnderscore) {
 /// Runs f with out writing into a string at file depth 1; returns what it wrote.
 template <typename F>
 std::string Written(F f) {
-  std::ostringstream text;
-  std::ostream* saved = out.stream;
+  WrittenText text;
   int16_t savedDepth = fileDepth;
-  out.stream = &text;
   fileDepth = 1;
   f();
-  out.stream = saved;
   fileDepth = savedDepth;
   return text.str();
 }

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "directives/direct.h"
-#include "driver/inout.h"
+#include "output/output.h"
 #include "reader/input.h"
 #include "reader/token.h"
 #include "run_fixture.h"
@@ -20,6 +20,7 @@
 #include "support/fatal.h"
 #include "symbols/builtins.h"
 #include "symbols/symbol.h"
+#include "written_text.h"
 
 namespace fs = std::filesystem;
 
@@ -92,7 +93,6 @@ class DirectiveFile : public testing::Test {
   void SetUp() override {
     Fresh();
     verbose = 0;
-    out.stream = &translation;
     errStream = &errors;
     dir = fs::temp_directory_path() / ("zanto_dir_unit_" + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -144,7 +144,7 @@ class DirectiveFile : public testing::Test {
     return "(no fatal error)";
   }
 
-  std::ostringstream translation;
+  WrittenText translation;
   std::ostringstream errors;
   fs::path dir;
   fs::path home;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "output/output.h"
 #include "driver/zanto.h"
 #include "source_fixture.h"
 

@@ -3,11 +3,12 @@
 // DOS text and the messages for text left open at the end of a file; raw
 // argument texts, line counts per file and the number of files open at once.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 
-#include "driver/inout.h"
+#include "output/output.h"
 #include "reader/input.h"
 #include "reader/token.h"
 #include "run_fixture.h"
@@ -424,6 +425,41 @@ TEST_F(InputStackRun, SixtyFourSourceFilesMayBeOpen) {
   EXPECT_EQ(err.str().substr(0, prefix.size()), prefix) << err.str();
   EXPECT_NE(err.str().find("f64.h"), std::string::npos) << err.str();
   fs::current_path(home);
+}
+
+TEST_F(ReaderTest, NonRegularFilesCannotBeOpened) {
+  ASSERT_EQ(mkfifo("pipe.h", 0600), 0);
+  fs::create_directory("dir.h");
+  for (const char* name : {"pipe.h", "Pipe.H", "dir.h"}) {
+    SCOPED_TRACE(name);
+    Reset();
+    try {
+      OpenSourceFile(name);
+      FAIL() << "opened";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.message, std::string("Can't open ") + name + "\n");
+    }
+  }
+}
+
+TEST_F(ReaderTest, LinesAcrossBlocksKeepTheirPiecesAndNumbers) {
+  // Lines of every length up to 1200 characters, some with CR LF ends, over
+  // several blocks of text: each word is read whole, and a line longer than
+  // 511 characters counts as one line per piece.
+  std::string text;
+  Tokens words;
+  int pieces = 0;
+  for (int i = 0; i < 1500; ++i) {
+    const std::string word = "w" + std::to_string(i);
+    const size_t length = word.size() + static_cast<size_t>(i * 37 % 1200);
+    const bool crlf = i % 3 == 0;
+    text += word + std::string(length - word.size(), ' ') + (crlf ? "\r\n" : "\n");
+    words.emplace_back(T_WORD, word);
+    pieces += static_cast<int>((length + 1 + 510) / 511);
+  }
+  Open(text);
+  EXPECT_EQ(ReadAll(), words);
+  EXPECT_EQ(curLine, pieces);
 }
 
 }  // namespace

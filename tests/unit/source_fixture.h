@@ -13,9 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "driver/inout.h"
+#include "output/output.h"
 #include "reader/input.h"
 #include "reader/token.h"
+#include "written_text.h"
 
 /// Tokens as (type, text) pairs.
 using Tokens = std::vector<std::pair<int, std::string>>;
@@ -28,13 +29,10 @@ class SourceTest : public testing::Test {
     std::filesystem::create_directories(dir_);
     std::filesystem::current_path(dir_);
     Reset();
-    saved_ = out.stream;
-    out.stream = &output_;
   }
 
   void TearDown() override {
     Reset();
-    out.stream = saved_;
     std::filesystem::current_path(home_);
     std::filesystem::remove_all(dir_);
   }
@@ -63,9 +61,8 @@ class SourceTest : public testing::Test {
     return tokens;
   }
 
-  std::ostringstream output_;
+  WrittenText output_;
 
  private:
-  std::ostream* saved_ = nullptr;
   std::filesystem::path home_, dir_;
 };

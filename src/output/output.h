@@ -1,0 +1,98 @@
+// The output gate: every piece of translated text passes through `out`, which
+// drops what is produced while an included file is read unless the verbose
+// switch was given. Text that passes is gathered in a buffer of the gate's own
+// and handed to the sink stream in large chunks; flush() hands on the rest.
+// The driver flushes at the end of each translation and before every message
+// to the error stream, so that the two streams keep their order when merged.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <ostream>
+#include <streambuf>
+#include <string>
+
+extern int16_t fileDepth;  ///< the number of source files open at the moment
+extern int16_t verbose;    ///< set by -v: the gate is always open
+
+/// The gate's buffer: text gathered here goes to the sink when the buffer is
+/// full or flushed. It is also the stream buffer under Output::stream().
+class OutputBuffer : public std::streambuf {
+ public:
+  OutputBuffer();
+
+  /// Adds the text to the buffer, handing the buffer on first when it is full.
+  void append(const char* text, size_t length) {
+    if (length <= static_cast<size_t>(epptr() - pptr())) {
+      std::memcpy(pptr(), text, length);
+      pbump(static_cast<int>(length));
+    } else {
+      spill(text, length);
+    }
+  }
+  /// Hands the gathered text to the sink (dropped when there is none).
+  void drain();
+
+  std::ostream* sink = nullptr;
+
+ protected:
+  int overflow(int c) override;
+  std::streamsize xsputn(const char* text, std::streamsize length) override;
+  int sync() override;
+
+ private:
+  /// append for text that does not fit in the room left.
+  void spill(const char* text, size_t length);
+
+  std::unique_ptr<char[]> buffer_;
+};
+
+/// The gated writer over the translation's stream.
+class Output {
+ public:
+  Output() : stream_(&buffer_) {}
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  /// True when text written now reaches the stream.
+  bool isOpen() const { return isOpenAt(fileDepth); }
+  /// True when text written at the given file depth reaches the stream.
+  bool isOpenAt(int depth) const { return depth <= 1 || verbose != 0; }
+
+  Output& operator<<(const char* text) {
+    if (isOpen()) buffer_.append(text, std::strlen(text));
+    return *this;
+  }
+  Output& operator<<(const std::string& text) {
+    if (isOpen()) buffer_.append(text.data(), text.size());
+    return *this;
+  }
+  Output& operator<<(int n);
+  Output& operator<<(long n);
+  Output& put(char c) {
+    if (isOpen()) buffer_.append(&c, 1);
+    return *this;
+  }
+  /// Writes the text gated as at the given file depth.
+  Output& writeAt(int depth, const char* text);
+
+  /// A stream that writes into the gate's buffer, for text made by show();
+  /// ungated: the caller asks isOpen() first.
+  std::ostream& stream() { return stream_; }
+
+  /// Flushes what was written to the old sink, then writes to the new one
+  /// (null: the text is dropped).
+  void setSink(std::ostream* sink);
+  std::ostream* sink() const { return buffer_.sink; }
+  /// Hands every character written so far to the sink and flushes it; true
+  /// when the sink has taken everything (it is in a good state).
+  bool flush();
+
+ private:
+  OutputBuffer buffer_;
+  std::ostream stream_;
+};
+
+extern Output out;
