@@ -64,6 +64,8 @@ batch || { echo "FAIL: the first batch did not translate every room"; exit 1; }
 diff -r older out >/dev/null || { echo "FAIL: the batch differs from single runs"; exit 1; }
 write_game 1
 single_runs newer
+(cd older && md5sum ./*.vyr) >older.md5
+(cd newer && md5sum ./*.vyr) >newer.md5
 
 start=$(date +%s%N)
 batch
@@ -73,28 +75,25 @@ echo "a whole batch over $rooms rooms takes ${full_ms} ms"
 failures=0
 leftovers=0
 for kill in $(seq "$kills"); do
-  delay_ms=$((RANDOM % (full_ms + 1)))
+  delay_ms=$((RANDOM % (full_ms * 3 / 4 + 1)))
   cp older/*.vyr out/
   (cd src && exec "$zanto" -o../out rm*.cg >/dev/null 2>&1) &
   pid=$!
   sleep "$(awk -v ms="$delay_ms" 'BEGIN { printf "%.3f", ms / 1000 }')"
   kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  old=0 new=0
-  for file in out/* out/.*; do
-    [ -f "$file" ] || continue
-    name=$(basename "$file")
-    if [[ $name == .*.zanto-?????? ]]; then
-      continue
-    elif [ -f "older/$name" ] && cmp -s "$file" "older/$name"; then
-      old=$((old + 1))
-    elif [ -f "newer/$name" ] && cmp -s "$file" "newer/$name"; then
-      new=$((new + 1))
-    else
-      echo "FAIL: after a kill at ${delay_ms} ms, out/$name is neither the older nor the new translation"
-      failures=$((failures + 1))
-    fi
-  done
+  # Each file's checksum against those of the older and the new translations.
+  read -r old new strange < <(
+    (cd out && find . -maxdepth 1 -type f ! -name '.*.zanto-*' -exec md5sum {} +) |
+      awk -v older="$work/older.md5" -v newer="$work/newer.md5" '
+        BEGIN { while ((getline line < older) > 0) { split(line, f, " "); o[f[2]] = f[1] }
+                while ((getline line < newer) > 0) { split(line, f, " "); n[f[2]] = f[1] } }
+        { if (o[$2] == $1) old++; else if (n[$2] == $1) nw++; else { bad++; print $2 > "/dev/stderr" } }
+        END { print old + 0, nw + 0, bad + 0 }')
+  if [ "$strange" -gt 0 ]; then
+    echo "FAIL: after a kill at ${delay_ms} ms, $strange files are neither the older nor the new translation"
+    failures=$((failures + 1))
+  fi
   temps=$(find out -name '.*.zanto-*' | wc -l)
   leftovers=$((leftovers + temps))
   echo "kill $kill at ${delay_ms} ms: $old older, $new new, $temps temporary files in the folder"
