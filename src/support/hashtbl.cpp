@@ -1,11 +1,12 @@
 // The hash tables: buckets searched by name with move-to-front, tables that
-// put each object into the bucket its hash gives and show their statistics,
-// and the search list that asks its tables in order.
+// count each object in the bucket its hash gives, find objects by name and
+// show their statistics, and the search list that asks its tables in order.
 #include "support/hashtbl.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iostream>
+#include <iterator>
 
 Object* HashList::lookup(const char* name) {
   for (int i = 0; i < size(); ++i) {
@@ -20,37 +21,64 @@ void HashList::show() {
 }
 
 HashTbl::HashTbl(int size, const char* name) : Object(name) {
-  buckets_.resize(static_cast<size_t>(std::max(size, 1)));
-  for (auto& bucket : buckets_) bucket = std::make_unique<HashList>();
+  counts_.resize(static_cast<size_t>(std::max(size, 1)));
 }
 
-HashList& HashTbl::bucketOf(const Object* o) {
-  return *buckets_[o->hash(static_cast<unsigned>(buckets_.size()))];
+unsigned HashTbl::bucketOf(const Object* o) const {
+  return o->hash(static_cast<unsigned>(counts_.size()));
+}
+
+bool HashTbl::findable(const Object* o, unsigned bucket) const {
+  return o->name() && HashStr(o->name(), static_cast<unsigned>(counts_.size())) == bucket;
 }
 
 Object* HashTbl::add(Object* o) {
-  return bucketOf(o).add(o);
+  unsigned bucket = bucketOf(o);
+  ++counts_[bucket];
+  if (findable(o, bucket))
+    byName_[o->name()].push_back(o);
+  else
+    others_.emplace_back(o, bucket);
+  return o;
 }
 
 Object* HashTbl::remove(Object* o) {
-  return bucketOf(o).List::remove(o);
+  unsigned bucket = bucketOf(o);
+  // The first occurrence in a bucket is the one added last.
+  if (findable(o, bucket)) {
+    auto entry = byName_.find(std::string_view(o->name()));
+    if (entry == byName_.end()) return nullptr;
+    std::vector<Object*>& named = entry->second;
+    auto found = std::find(named.rbegin(), named.rend(), o);
+    if (found == named.rend()) return nullptr;
+    named.erase(std::next(found).base());
+    if (named.empty()) byName_.erase(entry);
+  } else {
+    auto found = std::find(others_.rbegin(), others_.rend(), std::make_pair(o, bucket));
+    if (found == others_.rend()) return nullptr;
+    others_.erase(std::next(found).base());
+  }
+  --counts_[bucket];
+  return o;
 }
 
 Object* HashTbl::lookup(const char* name) {
-  return buckets_[HashStr(name, static_cast<unsigned>(buckets_.size()))]->lookup(name);
+  auto entry = byName_.find(std::string_view(name));
+  return entry == byName_.end() ? nullptr : entry->second.back();
 }
 
 void HashTbl::clear() {
-  for (auto& bucket : buckets_)
-    while (!bucket->isEmpty()) bucket->List::remove(bucket->at(0));
+  std::fill(counts_.begin(), counts_.end(), 0);
+  byName_.clear();
+  others_.clear();
 }
 
 void HashTbl::show(std::ostream& out) const {
   int total = 0, largest = 0, smallest = 32767;
-  for (const auto& bucket : buckets_) {
-    total += bucket->size();
-    largest = std::max(largest, bucket->size());
-    smallest = std::min(smallest, bucket->size());
+  for (int count : counts_) {
+    total += count;
+    largest = std::max(largest, count);
+    smallest = std::min(smallest, count);
   }
   Object::show(out);
   out << ": HashTbl of size " << size() << "\n";

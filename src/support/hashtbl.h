@@ -1,8 +1,12 @@
-// Hash tables of named objects, chained through lists, and a search list of
-// such tables asked in order. The tables never own the objects put in them.
+// Hash tables of named objects and a search list of such tables asked in
+// order. The tables never own the objects put in them.
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "support/list.h"
@@ -18,6 +22,12 @@ class HashList : public List {
   using List::show;
 };
 
+/// A table of named objects in a fixed number of buckets. An object belongs
+/// to the bucket its hash gives; a lookup by name finds, in the bucket the
+/// name's HashStr gives, the object of that name added last. Only the count
+/// of each bucket is kept as such: the objects are held by name, each name
+/// with its objects in the order they were added, so that a lookup takes the
+/// same time however many objects share a bucket.
 class HashTbl : public Object {
  public:
   HashTbl(int size, const char* name);
@@ -33,11 +43,24 @@ class HashTbl : public Object {
   /// Empties every bucket; the objects are not destroyed.
   void clear();
 
-  int size() const { return static_cast<int>(buckets_.size()); }
+  int size() const { return static_cast<int>(counts_.size()); }
 
  private:
-  HashList& bucketOf(const Object* o);
-  std::vector<std::unique_ptr<HashList>> buckets_;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+  };
+
+  /// The number of the bucket o belongs to.
+  unsigned bucketOf(const Object* o) const;
+  /// True when a lookup by o's name reaches o's bucket.
+  bool findable(const Object* o, unsigned bucket) const;
+
+  std::vector<int> counts_;  ///< the number of objects in each bucket
+  /// The objects a lookup can find, by name, each name's latest last.
+  std::unordered_map<std::string, std::vector<Object*>, NameHash, std::equal_to<>> byName_;
+  /// Every other object (unnamed, or hashed apart from its name) with its bucket.
+  std::vector<std::pair<Object*, unsigned>> others_;
 };
 
 /// A list of tables searched one after the other.

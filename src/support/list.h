@@ -1,5 +1,8 @@
 // A growable array of object pointers. The list owns its array, never its
-// elements (only eachDelete destroys them). The capacity grows in steps of 10.
+// elements (only eachDelete destroys them). The capacity it reports grows in
+// steps of 10; the array under it grows by doubling and keeps free room at its
+// front as well as at its back, so that adding at either end takes constant
+// time however long the list is.
 #pragma once
 
 #include <memory>
@@ -43,7 +46,15 @@ class List : public Object {
   int maxSize() const { return maxSize_; }
 
  private:
+  /// The first element's slot in the array.
+  Object** first() const { return items_.get() + head_; }
+  /// Moves the elements into a new array with at least the given free room
+  /// before and after them.
+  void relayout(int front, int back);
+
   int size_ = 0;
-  int maxSize_ = 0;
+  int maxSize_ = 0;   ///< the capacity as the list reports it
+  int capacity_ = 0;  ///< the slots of the array
+  int head_ = 0;      ///< the free slots before the first element
   std::unique_ptr<Object*[]> items_;
 };
