@@ -103,6 +103,10 @@ class Batch {
     for (const std::string& file : files_)
       if (auto path = ResolveDosPath(file))
         if (auto id = IdOf(*path)) sources_.emplace(*id, file);
+    // Temporaries of a run that was killed before it could remove them go
+    // before this run writes the same names.
+    for (const std::string& file : files_)
+      if (!OutputName(file).empty()) RemoveStaleTempFiles(Path(file));
     for (const std::string& file : files_) One(file);
     err_ << translated_ << " of " << files_.size() << " files translated, " << marked_
          << " marked lines.\n";
@@ -113,10 +117,15 @@ class Batch {
   /// Translates one file and reports what became of it.
   void One(const std::string& file) {
     std::string name = OutputName(file);
-    std::string path = (fs::path(folder_) / name).lexically_normal().string();
+    std::string path = Path(file);
     std::string shown = Shown(dir_, name);
     std::optional<long> marked;
-    if (std::optional<std::string> refusal = Refusal(path, shown)) {
+    if (name.empty()) {
+      // A name that ends in a folder separator names no file: its run gives
+      // the message a single run would give, and there is nothing to write.
+      std::ostream discarded(nullptr);
+      TranslateOne(file, discarded, err_);
+    } else if (std::optional<std::string> refusal = Refusal(path, shown)) {
       err_ << *refusal;
     } else {
       taken_.emplace(path, file);
@@ -132,9 +141,13 @@ class Batch {
          << (*marked == 1 ? " marked line)\n" : " marked lines)\n");
   }
 
+  /// Where the file's translation goes.
+  std::string Path(const std::string& file) const {
+    return (fs::path(folder_) / OutputName(file)).lexically_normal().string();
+  }
+
   /// Why the output may not be written, or nothing when it may.
   std::optional<std::string> Refusal(const std::string& path, const std::string& shown) const {
-    if (OutputName(shown).empty()) return "Can't write " + shown + ": it names a folder\n";
     if (auto id = IdOf(path)) {
       auto source = sources_.find(*id);
       if (source != sources_.end())

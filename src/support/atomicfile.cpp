@@ -9,6 +9,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <utility>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -85,11 +89,27 @@ std::streamsize FileBuffer::xsputn(const char* text, std::streamsize n) {
   return n;
 }
 
-AtomicFile::AtomicFile(const std::string& path) : path_(path) {
+namespace {
+
+/// The folder part of a path (with its slash) and the name after it.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
   size_t cut = path.find_last_of('/');
-  std::string dir = cut == std::string::npos ? "" : path.substr(0, cut + 1);
-  std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-  std::string pattern = dir + "." + name + ".zanto-XXXXXX";
+  if (cut == std::string::npos) return {"", path};
+  return {path.substr(0, cut + 1), path.substr(cut + 1)};
+}
+
+/// What a temporary of the named file begins with; mkostemp adds six characters.
+std::string TempPrefix(const std::string& name) {
+  return "." + name + ".zanto-";
+}
+
+constexpr size_t TEMP_SUFFIX_LEN = 6;
+
+}  // namespace
+
+AtomicFile::AtomicFile(const std::string& path) : path_(path) {
+  auto [dir, name] = SplitPath(path);
+  std::string pattern = dir + TempPrefix(name) + std::string(TEMP_SUFFIX_LEN, 'X');
   fd_ = mkostemp(pattern.data(), O_CLOEXEC);
   if (fd_ < 0) return;
   tempPath_ = pattern;
@@ -130,6 +150,22 @@ bool AtomicFile::commit() {
   }
   Discard();
   return false;
+}
+
+int RemoveStaleTempFiles(const std::string& path) {
+  auto [dir, name] = SplitPath(path);
+  const std::string prefix = TempPrefix(name);
+  std::error_code ec;
+  int removed = 0;
+  for (fs::directory_iterator it(dir.empty() ? "." : dir, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (entry.size() == prefix.size() + TEMP_SUFFIX_LEN &&
+        entry.compare(0, prefix.size(), prefix) == 0 && it->is_regular_file(ec) &&
+        fs::remove(it->path(), ec))
+      ++removed;
+  }
+  return removed;
 }
 
 void RemoveTempFileOnSignal() {

@@ -64,6 +64,11 @@ class AtomicFile {
   std::ostream stream_{nullptr};
 };
 
+/// Removes the temporaries that writers of `path` were killed before they
+/// could remove (SIGKILL, a power cut): the files ".NAME.zanto-XXXXXX" beside
+/// it. Returns how many were removed.
+int RemoveStaleTempFiles(const std::string& path);
+
 /// Makes SIGINT, SIGTERM and SIGHUP remove the temporary file being written
 /// before the process ends as the signal would end it. Called once by the
 /// program's entry.

@@ -8,7 +8,7 @@
 # run writes it). Temporary files that a kill leaves behind (the batch names
 # them .NAME.zanto-XXXXXX) are counted and listed, not failed: a killed
 # process cannot remove them. A last, complete batch must then leave every
-# translation new.
+# translation new and remove those temporaries.
 #
 #   tests/fault/batch_kill_test.sh ZANTO_BINARY [ROOMS] [KILLS]
 set -euo pipefail
@@ -105,8 +105,9 @@ diff -r -x '.*.zanto-*' newer out >/dev/null ||
   { echo "FAIL: after a complete batch the folder does not hold the new translations"; failures=$((failures + 1)); }
 stale=$(find out -name '.*.zanto-*' | sort)
 if [ -n "$stale" ]; then
-  echo "temporary files left by the kills, still there after a complete batch: $(echo "$stale" | wc -l)"
+  echo "FAIL: temporary files left by the kills are still there after a complete batch:"
   echo "$stale" | sed 's/^/  /'
+  failures=$((failures + 1))
 fi
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
 echo "every translation was the older or the complete new one after each of $kills kills"

@@ -149,6 +149,18 @@ TEST_F(BatchTest, AWriteThatFailsKeepsTheOlderTranslationAndLeavesNoTemporary) {
   EXPECT_EQ(Listing("out"), (std::vector<std::string>{"rm1.vyr", "rm2.vyr"}));
 }
 
+TEST_F(BatchTest, TemporariesOfAKilledRunGoWhenTheirNameIsWrittenAgain) {
+  Write("rm1.cg", ":a\n");
+  fs::create_directory("out");
+  Write("out/.rm1.vyr.zanto-Ab12Cd", "half a translation");
+  Write("out/.rm2.vyr.zanto-Ab12Cd", "not a name this run writes");
+  Write("out/.rm1.vyr.zanto-notours", "not a temporary of ours");
+  std::string out, err;
+  EXPECT_EQ(RunZanto({"zanto", "-oout", "rm1.cg"}, out, err), 0);
+  EXPECT_EQ(Listing("out"), (std::vector<std::string>{".rm1.vyr.zanto-notours",
+                                                      ".rm2.vyr.zanto-Ab12Cd", "rm1.vyr"}));
+}
+
 TEST_F(BatchTest, AFolderThatCannotBeMadeEndsTheRun) {
   Write("rm1.cg", ":a\n");
   Write("taken", "a file, not a folder\n");
