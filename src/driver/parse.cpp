@@ -10,7 +10,7 @@
 #include "commands/action.h"
 #include "conditions/if.h"
 #include "directives/direct.h"
-#include "driver/zanto.h"
+#include "driver/room.h"
 #include "output/output.h"
 #include "reader/input.h"
 #include "reader/token.h"

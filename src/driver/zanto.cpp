@@ -1,7 +1,7 @@
-// The driver: the program's start-up, the frame of a translation and the room
-// header. A run takes the switches and command files off the command line,
-// translates the first file named (or, with -o, every file named, each into a
-// file of its own), and turns any fatal error into its message and exit status 1.
+// The driver: the program's start-up and the frame of a translation. A run
+// takes the switches and command files off the command line, translates the
+// first file named (or, with -o, every file named, each into a file of its
+// own), and turns any fatal error into its message and exit status 1.
 #include "driver/zanto.h"
 
 #include <cctype>
@@ -11,6 +11,7 @@
 #include "commands/action.h"
 #include "driver/batch.h"
 #include "driver/parse.h"
+#include "driver/room.h"
 #include "output/output.h"
 #include "reader/input.h"
 #include "reader/token.h"
@@ -22,9 +23,6 @@
 #include "support/progname.h"
 #include "symbols/builtins.h"
 #include "symbols/symbol.h"
-
-int16_t haveCode = 0;
-std::string gameName;
 
 namespace {
 
@@ -157,16 +155,6 @@ void Translate(const char* name) {
   // The closing lines belong to the frame: they are written even when a stray
   // '}' in an included file ended the translation while that file was open.
   if (room) out.writeAt(1, ")\n)\n");
-}
-
-void RoomHeader() {
-  haveCode = 1;
-  out << "\n\n\n(instance " << gameName << " of Room\n\n";
-  out << "(method (doit)\n";
-}
-
-void StatementHeader() {
-  if (!haveCode && out.isOpen()) RoomHeader();
 }
 
 int Run(const std::vector<std::string>& args, std::ostream& outStream, std::ostream& err) {

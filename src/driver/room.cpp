@@ -1,0 +1,18 @@
+// The room header and the state it depends on: whether it has been written,
+// and the game name it names.
+#include "driver/room.h"
+
+#include "output/output.h"
+
+int16_t haveCode = 0;
+std::string gameName;
+
+void RoomHeader() {
+  haveCode = 1;
+  out << "\n\n\n(instance " << gameName << " of Room\n\n";
+  out << "(method (doit)\n";
+}
+
+void StatementHeader() {
+  if (!haveCode && out.isOpen()) RoomHeader();
+}
