@@ -188,7 +188,8 @@ inline void CheckOutcome(const std::vector<std::string>& args, const Outcome& ou
 /// must be an output the run reported, equal to a single run's translation.
 inline void CheckBatch(const std::vector<std::string>& args, const Files& inputs,
                        const Outcome& outcome) {
-  static const std::regex done(R"(^(.*) -> (.*) \((\d+) marked lines?\)$)");
+  // Names may hold any character but a line feed, a carriage return too.
+  static const std::regex done(R"(^([\s\S]*) -> ([\s\S]*) \((\d+) marked lines?\)$)");
   Mode mode = ModeOf(args);
   std::map<std::string, std::string> reported;  // output path to source name
   std::istringstream lines(outcome.err);

@@ -10,7 +10,9 @@
 #
 # FUZZ_BUILD names the build folder (default build-fuzz-run), FUZZ_JOBS the
 # build's -j (default 2); FUZZ_KEEP names a folder that receives each
-# target's final corpus (otherwise it goes with the rest).
+# target's final corpus (otherwise it goes with the rest). FUZZ_TIMEOUT is
+# the seconds one input may take before it counts as a hang (default 2: an
+# input runs the program twice, and in batch mode once more per file).
 set -euo pipefail
 
 seconds=${1:?usage: run_fuzz.sh SECONDS [TARGET...]}
@@ -89,7 +91,7 @@ for target in "${targets[@]}"; do
   log=$work/$target.log
   echo "== $target: $(ls "$corpus" | wc -l) seeds, ${seconds}s"
   if ! TMPDIR=$work/tmp "$build/$target" -dict="$root/tests/fuzz/qex.dict" \
-      -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -print_final_stats=1 \
+      -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-2}" -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$findings/$target-" "$corpus" >"$log" 2>&1; then
     status=1
     echo "   FOUND something; the input is in $findings:"
