@@ -105,11 +105,11 @@ for target in "${targets[@]}"; do
   TMPDIR=$work/tmp "$build/$target" -runs=0 -print_coverage=1 "$corpus" 2>&1 |
     awk '/^COVERED_FUNC:/ && /(StrCmp|InBoxTest|CenterTest|RightTest)::/ {
            for (i = 1; i <= NF; i++) if ($i == "edges:") edges = $(i + 1);
-           match($0, /(StrCmp|InBoxTest|CenterTest|RightTest)::[A-Za-z]+/);
+           match($0, /(StrCmp|InBoxTest|CenterTest|RightTest)::~?[A-Za-z]+/);
            printf "   %-32s %s edges\n", substr($0, RSTART, RLENGTH), edges;
          }
          /^UNCOVERED_FUNC:/ && /(StrCmp|InBoxTest|CenterTest|RightTest)::/ {
-           match($0, /(StrCmp|InBoxTest|CenterTest|RightTest)::[A-Za-z]+/);
+           match($0, /(StrCmp|InBoxTest|CenterTest|RightTest)::~?[A-Za-z]+/);
            printf "   %-32s not reached\n", substr($0, RSTART, RLENGTH);
          }
          /^COVERED_FUNC:/ || /^UNCOVERED_FUNC:/ {
