@@ -13,6 +13,7 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 extern int16_t fileDepth;  ///< the number of source files open at the moment
 extern int16_t verbose;    ///< set by -v: the gate is always open
@@ -66,6 +67,10 @@ class Output {
     return *this;
   }
   Output& operator<<(const std::string& text) {
+    if (isOpen()) buffer_.append(text.data(), text.size());
+    return *this;
+  }
+  Output& operator<<(std::string_view text) {
     if (isOpen()) buffer_.append(text.data(), text.size());
     return *this;
   }

@@ -1,5 +1,8 @@
 #include "reader/token.h"
 
+#include <string>
+#include <string_view>
+
 #include "output/output.h"
 #include "reader/ctype.h"
 #include "reader/input.h"
@@ -55,22 +58,20 @@ bool SkipBlanks(const char*& p) {
 void PassComment(const char*& p) {
   const char* start = p;
   while (*p != '\n' && *p != '\0') ++p;
-  out << "\t\t\t\t\t;" << std::string(start, p) << "\n";
+  out << "\t\t\t\t\t;" << std::string_view(start, static_cast<size_t>(p - start)) << "\n";
 }
 
 void ReadNumber(const char*& p) {
-  token.clear();
+  const char* start = p;
   tokVal = 0;
   int sign = 1;
   if (*p == '-') {
-    token += *p++;
+    ++p;
     sign = -1;
   }
-  while (Is(*p, CT_DIGIT)) {
-    token += *p;
-    tokVal = static_cast<int16_t>(tokVal * 10 + (*p++ - '0'));
-  }
+  while (Is(*p, CT_DIGIT)) tokVal = static_cast<int16_t>(tokVal * 10 + (*p++ - '0'));
   tokVal = static_cast<int16_t>(tokVal * sign);
+  token.assign(start, p);
 }
 
 /// Passes over the blanks and line ends that follow a blank inside a string.
@@ -126,9 +127,11 @@ void ReadOperator(const char*& p) {
 }
 
 void ReadWord(const char*& p) {
-  token.clear();
-  for (; !Is(*p, CT_DELIM); ++p)
-    if (*p != '\'') token += *p;
+  const char* start = p;
+  bool apostrophe = false;
+  for (; !Is(*p, CT_DELIM); ++p) apostrophe |= *p == '\'';
+  token.assign(start, p);
+  if (apostrophe) std::erase(token, '\'');
 }
 
 /// Reads the token that begins at p, which stands on no CT_SKIP character.

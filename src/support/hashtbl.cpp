@@ -1,9 +1,11 @@
 // The hash tables: buckets searched by name with move-to-front, tables that
-// count each object in the bucket its hash gives, find objects by name and
-// show their statistics, and the search list that asks its tables in order.
+// count each object in the bucket its hash gives, find objects by name through
+// an open-addressed index of the names and show their statistics, and the
+// search list that asks its tables in order, working out a name's hash once.
 #include "support/hashtbl.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <iterator>
@@ -32,11 +34,69 @@ bool HashTbl::findable(const Object* o, unsigned bucket) const {
   return o->name() && HashStr(o->name(), static_cast<unsigned>(counts_.size())) == bucket;
 }
 
+size_t HashTbl::NameHash(std::string_view name) {
+  // Eight characters at a time, each word mixed in by a multiply.
+  constexpr uint64_t MIX = 0x9E3779B97F4A7C15ull;
+  uint64_t hash = name.size() * MIX;
+  const char* p = name.data();
+  size_t left = name.size();
+  for (; left >= 8; p += 8, left -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    hash = (hash ^ word) * MIX;
+    hash ^= hash >> 29;
+  }
+  if (left > 0) {
+    uint64_t word = 0;
+    std::memcpy(&word, p, left);
+    hash = (hash ^ word) * MIX;
+    hash ^= hash >> 29;
+  }
+  return static_cast<size_t>(hash);
+}
+
+int HashTbl::find(std::string_view name, size_t hash) const {
+  if (slots_.empty()) return -1;
+  size_t mask = slots_.size() - 1;
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    int index = slots_[slot];
+    if (index < 0) return -1;
+    const Name& entry = names_[static_cast<size_t>(index)];
+    if (entry.hash == hash && entry.text == name) return index;
+  }
+}
+
+void HashTbl::rehash() {
+  slots_.assign(std::max<size_t>(16, 2 * slots_.size()), -1);
+  size_t mask = slots_.size() - 1;
+  for (size_t index = 0; index < names_.size(); ++index) {
+    size_t slot = names_[index].hash & mask;
+    while (slots_[slot] >= 0) slot = (slot + 1) & mask;
+    slots_[slot] = static_cast<int>(index);
+  }
+}
+
+HashTbl::Name& HashTbl::entry(std::string_view name) {
+  size_t hash = NameHash(name);
+  int index = find(name, hash);
+  if (index >= 0) return names_[static_cast<size_t>(index)];
+  names_.push_back({std::string(name), hash, {}});
+  if (2 * names_.size() > slots_.size()) {
+    rehash();
+  } else {
+    size_t mask = slots_.size() - 1;
+    size_t slot = hash & mask;
+    while (slots_[slot] >= 0) slot = (slot + 1) & mask;
+    slots_[slot] = static_cast<int>(names_.size() - 1);
+  }
+  return names_.back();
+}
+
 Object* HashTbl::add(Object* o) {
   unsigned bucket = bucketOf(o);
   ++counts_[bucket];
   if (findable(o, bucket))
-    byName_[o->name()].push_back(o);
+    entry(o->name()).objects.push_back(o);
   else
     others_.emplace_back(o, bucket);
   return o;
@@ -46,13 +106,12 @@ Object* HashTbl::remove(Object* o) {
   unsigned bucket = bucketOf(o);
   // The first occurrence in a bucket is the one added last.
   if (findable(o, bucket)) {
-    auto entry = byName_.find(std::string_view(o->name()));
-    if (entry == byName_.end()) return nullptr;
-    std::vector<Object*>& named = entry->second;
+    int index = find(o->name(), NameHash(o->name()));
+    if (index < 0) return nullptr;
+    std::vector<Object*>& named = names_[static_cast<size_t>(index)].objects;
     auto found = std::find(named.rbegin(), named.rend(), o);
     if (found == named.rend()) return nullptr;
     named.erase(std::next(found).base());
-    if (named.empty()) byName_.erase(entry);
   } else {
     auto found = std::find(others_.rbegin(), others_.rend(), std::make_pair(o, bucket));
     if (found == others_.rend()) return nullptr;
@@ -62,14 +121,21 @@ Object* HashTbl::remove(Object* o) {
   return o;
 }
 
+Object* HashTbl::lookup(std::string_view name, size_t hash) {
+  int index = find(name, hash);
+  if (index < 0) return nullptr;
+  const std::vector<Object*>& named = names_[static_cast<size_t>(index)].objects;
+  return named.empty() ? nullptr : named.back();
+}
+
 Object* HashTbl::lookup(const char* name) {
-  auto entry = byName_.find(std::string_view(name));
-  return entry == byName_.end() ? nullptr : entry->second.back();
+  return lookup(name, NameHash(name));
 }
 
 void HashTbl::clear() {
   std::fill(counts_.begin(), counts_.end(), 0);
-  byName_.clear();
+  names_.clear();
+  slots_.clear();
   others_.clear();
 }
 
@@ -87,8 +153,10 @@ void HashTbl::show(std::ostream& out) const {
 }
 
 Object* TblList::lookup(const char* name) {
+  std::string_view text(name);
+  size_t hash = HashTbl::NameHash(text);
   for (int i = 0; i < size(); ++i)
-    if (Object* o = static_cast<HashTbl*>(at(i))->lookup(name)) return o;
+    if (Object* o = static_cast<HashTbl*>(at(i))->lookup(text, hash)) return o;
   return nullptr;
 }
 

@@ -2,10 +2,10 @@
 // order. The tables never own the objects put in them.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -38,6 +38,8 @@ class HashTbl : public Object {
   Object* remove(Object* o);
   /// The most recently added object named name, or null.
   Object* lookup(const char* name);
+  /// lookup with the name's NameHash already worked out.
+  Object* lookup(std::string_view name, size_t hash);
   /// Writes the name and the bucket statistics.
   void show(std::ostream& out) const override;
   /// Empties every bucket; the objects are not destroyed.
@@ -45,20 +47,32 @@ class HashTbl : public Object {
 
   int size() const { return static_cast<int>(counts_.size()); }
 
+  /// The hash under which a name is held (independent of the buckets).
+  static size_t NameHash(std::string_view name);
+
  private:
-  struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+  /// A name that has been added, with the objects of that name a lookup can
+  /// find, the latest last (none once they have all been removed).
+  struct Name {
+    std::string text;
+    size_t hash;
+    std::vector<Object*> objects;
   };
 
   /// The number of the bucket o belongs to.
   unsigned bucketOf(const Object* o) const;
   /// True when a lookup by o's name reaches o's bucket.
   bool findable(const Object* o, unsigned bucket) const;
+  /// The index in names_ of the name, or -1.
+  int find(std::string_view name, size_t hash) const;
+  /// The entry of the name, made when it is new.
+  Name& entry(std::string_view name);
+  /// Makes twice as many slots and places every name again.
+  void rehash();
 
   std::vector<int> counts_;  ///< the number of objects in each bucket
-  /// The objects a lookup can find, by name, each name's latest last.
-  std::unordered_map<std::string, std::vector<Object*>, NameHash, std::equal_to<>> byName_;
+  std::vector<Name> names_;  ///< every name added since the table was made or cleared
+  std::vector<int> slots_;   ///< open addressing over names_: an index, or -1 when free
   /// Every other object (unnamed, or hashed apart from its name) with its bucket.
   std::vector<std::pair<Object*, unsigned>> others_;
 };

@@ -81,10 +81,6 @@ Object* List::replace(Object* old, Object* o) {
   return old;
 }
 
-Object* List::at(int i) const {
-  return i >= 0 && i < size_ ? first()[i] : nullptr;
-}
-
 int List::indexOf(const Object* o) const {
   for (int i = 0; i < size_; ++i)
     if (first()[i] == o) return i;

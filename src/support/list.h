@@ -29,7 +29,7 @@ class List : public Object {
   /// Puts o where the first occurrence of old stands; returns old or null.
   Object* replace(Object* old, Object* o);
   /// The element at index i, or null when i is out of range.
-  Object* at(int i) const;
+  Object* at(int i) const { return i >= 0 && i < size_ ? first()[i] : nullptr; }
   int indexOf(const Object* o) const;
   int contains(const Object* o) const { return indexOf(o) >= 0; }
   int isEmpty() const { return size_ == 0; }
