@@ -22,9 +22,9 @@ constexpr size_t MAX_WORDS = 16;
 const char* const kDefs =
     "#var score 3\n#var count 20\n#flag doorOpen 12\n#object key 1\n#object ego 0\n"
     "#message 1 \"Hello there\"\n#action get(item) 92\n#action print(msg) 101\n"
-    "#test has(item) 9\n#test isset(flag) 7\n#test equaln(var, num) 1\n"
-    "#test compare.strings(a, b) 15\n#test obj.in.box(o, x1, y1, x2, y2) 16\n"
-    "#test center.posn(o, x1, y1, x2, y2) 17\n#test right.posn(o, x1, y1, x2, y2) 18\n";
+    "#test has(item) 9\n#test isset(flag) 7\n#test equaln(var num) 1\n"
+    "#test compare.strings(a b) 15\n#test obj.in.box(o x1 y1 x2 y2) 16\n"
+    "#test center.posn(o x1 y1 x2 y2) 17\n#test right.posn(o x1 y1 x2 y2) 18\n";
 
 /// The game folder, the same for every run (base names differ without regard
 /// to case, so that no output of a batch takes the place of an input).
@@ -37,10 +37,10 @@ fuzz::Files GameFolder() {
       {"RM3.CG", ":three\ngoto three;\n"},
       {"defs.h", kDefs},
       {"rm5.cg",
-       "#include defs.h\nif (compare.strings(s1, s2) || obj.in.box(ego, 1, 2, 3, 4)) {\n"
-       "  count++;\n}\nif (!center.posn(ego, 10, 20, 30, 40) && right.posn(key, 0, 0, "
-       "159, 167)) {\n  get(key);\n}\n"},
-      {"sub/rm4.cg", "#include defs.h\n:four\nequaln(count, 4);\n"},
+       "#include defs.h\nif ((compare.strings(s1 s2) || obj.in.box(ego 1 2 3 4))) {\n"
+       "  count++;\n}\nif (!center.posn(ego 10 20 30 40) && right.posn(key 0 0 "
+       "159 167)) {\n  get(key);\n}\n"},
+      {"sub/rm4.cg", "#include defs.h\n:four\nequaln(count 4);\n"},
       {"sub/Other.H", "#var other 7\n#flag otherFlag 9\n"},
       {"a b.cg", ":blank\n"},
       {".z.cg", ":hidden\n"},
