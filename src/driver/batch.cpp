@@ -79,6 +79,14 @@ std::optional<FileId> IdOf(const std::string& path) {
   return FileId{st.st_dev, st.st_ino};
 }
 
+/// The file that writing the path would replace: the file of that exact name,
+/// or else the one a DOS name of that spelling stands for (rm2.cG is rm2.cg).
+std::optional<FileId> OutputId(const std::string& path) {
+  if (auto id = IdOf(path)) return id;
+  if (auto resolved = ResolveDosPath(path)) return IdOf(*resolved);
+  return std::nullopt;
+}
+
 /// The folder as this machine names it: a backslash separates folders.
 std::string HostPath(std::string name) {
   std::replace(name.begin(), name.end(), '\\', '/');
@@ -148,7 +156,7 @@ class Batch {
 
   /// Why the output may not be written, or nothing when it may.
   std::optional<std::string> Refusal(const std::string& path, const std::string& shown) const {
-    if (auto id = IdOf(path)) {
+    if (auto id = OutputId(path)) {
       auto source = sources_.find(*id);
       if (source != sources_.end())
         return "Can't write " + shown + ": it is the source file " + source->second + "\n";
