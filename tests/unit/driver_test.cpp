@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "output/output.h"
 #include "driver/zanto.h"
+#include "output/output.h"
 #include "source_fixture.h"
 
 namespace fs = std::filesystem;
