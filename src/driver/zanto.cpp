@@ -112,26 +112,37 @@ int Main(const std::vector<std::string>& args, std::ostream& outStream, std::ost
   return 0;
 }
 
+/// Runs the work; a fatal error's message goes where it belongs, after what
+/// the translation wrote before it. Returns the work's status, or 1 after a
+/// fatal error.
+template <typename Work>
+int Guarded(Work work, std::ostream& outStream, std::ostream& err) {
+  try {
+    return work();
+  } catch (const FatalError& error) {
+    out.flush();
+    (error.stream == FatalStream::Output ? outStream : err) << error.message;
+  } catch (const std::bad_alloc&) {
+    out.flush();
+    err << "Out of memory\n";
+  }
+  return 1;
+}
+
 }  // namespace
 
 int TranslateOne(const std::string& name, std::ostream& outStream, std::ostream& err) {
   ResetTranslation();
   out.setSink(&outStream);
-  try {
-    SetUpSearchList();
-    InstallBuiltins();
-    Translate(name.c_str());
-    out.flush();
-  } catch (const FatalError& error) {
-    out.flush();
-    (error.stream == FatalStream::Output ? outStream : err) << error.message;
-    return 1;
-  } catch (const std::bad_alloc&) {
-    out.flush();
-    err << "Out of memory\n";
-    return 1;
-  }
-  return 0;
+  return Guarded(
+      [&] {
+        SetUpSearchList();
+        InstallBuiltins();
+        Translate(name.c_str());
+        out.flush();
+        return 0;
+      },
+      outStream, err);
 }
 
 void Translate(const char* name) {
@@ -161,18 +172,7 @@ int Run(const std::vector<std::string>& args, std::ostream& outStream, std::ostr
   ResetAll();
   out.setSink(&outStream);
   errStream = &err;
-  int status = 0;
-  try {
-    status = Main(args, outStream, err);
-  } catch (const FatalError& error) {
-    out.flush();
-    (error.stream == FatalStream::Output ? outStream : err) << error.message;
-    status = 1;
-  } catch (const std::bad_alloc&) {
-    out.flush();
-    err << "Out of memory\n";
-    status = 1;
-  }
+  int status = Guarded([&] { return Main(args, outStream, err); }, outStream, err);
   if (!out.flush()) {
     err << "Can't write the translation to standard output\n";
     status = 1;
