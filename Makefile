@@ -2,37 +2,50 @@
 # translates the example game into $(BUILD)/example-vyr, `make test` builds and
 # runs every test, `make asan` runs every test under AddressSanitizer and
 # UndefinedBehaviorSanitizer, `make install PREFIX=...` installs the program and
-# its manual page.
+# its manual page. Each of them first runs `make deps`, which installs the
+# header-only diff library the program needs (Debian: libdtl-dev) with apt-get
+# when it is missing, and does nothing when it is there.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= 2
 PREFIX ?= /usr/local
 BUILD_DIR = $(abspath $(BUILD))
+DTL_HEADER = /usr/include/dtl/dtl.hpp
+# apt-get needs root: run it through sudo when make does not run as root.
+SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
 
-.PHONY: all build example test asan bench install clean
+.PHONY: all deps build example test asan bench install clean
 
 all: build
 
-build:
+deps:
+	@if [ ! -f $(DTL_HEADER) ]; then \
+	  echo "make deps: $(DTL_HEADER) is missing; installing libdtl-dev (the diff library" \
+	    "that merges hand-edited outputs) with apt-get"; \
+	  $(SUDO) apt-get update -qq && \
+	  $(SUDO) DEBIAN_FRONTEND=noninteractive apt-get install -y -qq libdtl-dev; \
+	fi
+
+build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(BUILD) -j$(JOBS)
 
-example:
+example: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZANTO_TESTS=OFF >/dev/null
 	cmake --build $(BUILD) -j$(JOBS) --target zanto
 	cd examples && $(BUILD_DIR)/zanto -o$(BUILD_DIR)/example-vyr *.cg defs.h
 
-test:
+test: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZANTO_TESTS=ON >/dev/null
 	cmake --build $(BUILD) -j$(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
-install:
+install: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(BUILD) -j$(JOBS) --target zanto
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-asan:
+asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZANTO_SANITIZE=ON -DZANTO_BENCHMARKS=OFF >/dev/null
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)

@@ -1,73 +1,34 @@
 // Batch mode. Each file named is translated exactly as a run on that file
-// alone would translate it, into a temporary file in the output folder that
-// is renamed into place only when the translation ended without error and was
-// written whole: an older translation is never lost to a failed one. An
-// output that would overwrite a source file of the run, or that an earlier
-// file of the run already took, is refused for that file.
+// alone would translate it; what becomes of its output then depends on the
+// output as it stands and the record of what the batch last wrote there (see
+// rerun.h): hand work is never overwritten, and the changes of a new
+// translation are merged into it. An output that would overwrite a source
+// file of the run, or that an earlier file of the run already took, is
+// refused for that file. A file named more than once is translated once.
 #include "driver/batch.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <streambuf>
+#include <set>
+#include <sstream>
 #include <utility>
+#include <variant>
 
-#include "commands/action.h"
+#include "driver/records.h"
+#include "driver/rerun.h"
+#include "driver/room.h"
 #include "driver/zanto.h"
-#include "support/atomicfile.h"
 #include "support/dosfs.h"
-#include "support/fatal.h"
 #include "support/makename.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-/// Passes the translation on to the file and counts its marked lines: the
-/// lines that begin with the marker of work left for a person.
-class MarkedLineCounter : public std::streambuf {
- public:
-  explicit MarkedLineCounter(std::streambuf* next) : next_(next) {}
-  long count() const { return count_; }
-
- protected:
-  int overflow(int c) override {
-    if (c == traits_type::eof()) return traits_type::not_eof(c);
-    char ch = static_cast<char>(c);
-    Scan(&ch, 1);
-    return next_->sputc(ch);
-  }
-  std::streamsize xsputn(const char* text, std::streamsize n) override {
-    Scan(text, n);
-    return next_->sputn(text, n);
-  }
-  int sync() override { return next_->pubsync(); }
-
- private:
-  /// Follows the marker through the text; `matched_` is how much of it the
-  /// current line has shown so far, or -1 once the line cannot be marked.
-  void Scan(const char* text, std::streamsize n) {
-    static const std::string marker = youDoIt;
-    for (std::streamsize i = 0; i < n; ++i) {
-      char c = text[i];
-      if (matched_ >= 0 && static_cast<size_t>(matched_) < marker.size()) {
-        if (c == marker[static_cast<size_t>(matched_)]) {
-          if (static_cast<size_t>(++matched_) == marker.size()) ++count_;
-        } else {
-          matched_ = -1;
-        }
-      }
-      if (c == '\n') matched_ = 0;
-    }
-  }
-
-  std::streambuf* next_;
-  long count_ = 0;
-  int matched_ = 0;
-};
 
 /// Where a file lives: its device and inode, so that two spellings of one
 /// file compare equal.
@@ -79,12 +40,19 @@ std::optional<FileId> IdOf(const std::string& path) {
   return FileId{st.st_dev, st.st_ino};
 }
 
-/// The file that writing the path would replace: the file of that exact name,
-/// or else the one a DOS name of that spelling stands for (rm2.cG is rm2.cg).
-std::optional<FileId> OutputId(const std::string& path) {
-  if (auto id = IdOf(path)) return id;
-  if (auto resolved = ResolveDosPath(path)) return IdOf(*resolved);
-  return std::nullopt;
+/// What tells one file named from another: the file it stands for, or its
+/// name when it stands for none.
+using FileKey = std::variant<FileId, std::string>;
+
+FileKey KeyOf(const std::string& file) {
+  if (auto path = ResolveDosPath(file))
+    if (auto id = IdOf(*path)) return *id;
+  return file;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
 }
 
 /// The folder as this machine names it: a backslash separates folders.
@@ -99,109 +67,181 @@ std::string Shown(const std::string& dir, const std::string& name) {
   return dir + (last == '/' || last == '\\' ? "" : "/") + name;
 }
 
+/// "1 marked line", "2 marked lines".
+std::string Count(long n, const std::string& thing) {
+  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
+/// The words after an output's name in its line, for the states that have one.
+std::string StateWords(OutputState state, long conflicts) {
+  if (state == OutputState::KeptReadOnly) return " kept: read-only";
+  if (conflicts > 0) return " with " + Count(conflicts, "conflict") + " to resolve";
+  switch (state) {
+    case OutputState::Unchanged:
+      return " unchanged";
+    case OutputState::KeptByHand:
+      return " kept as changed by hand";
+    case OutputState::Merged:
+      return " merged with the changes made by hand";
+    default:
+      return "";
+  }
+}
+
+/// "A, B."
+std::string Listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text + ".";
+}
+
 class Batch {
  public:
   Batch(const std::vector<std::string>& files, const std::string& dir, std::ostream& err)
-      : files_(files), dir_(dir), folder_(HostPath(dir)), err_(err) {}
+      : dir_(dir), folder_(HostPath(dir)), err_(err) {
+    std::set<FileKey> named;
+    for (const std::string& file : files) {
+      FileKey key = KeyOf(file);
+      if (!named.insert(key).second) continue;
+      files_.push_back(file);
+      if (auto* id = std::get_if<FileId>(&key)) sources_.emplace(*id, file);
+    }
+  }
 
   int Run() {
-    std::error_code ec;
-    fs::create_directories(folder_, ec);
-    if (!fs::is_directory(folder_, ec)) Fatal("Can't make the folder " + dir_ + "\n");
-    for (const std::string& file : files_)
-      if (auto path = ResolveDosPath(file))
-        if (auto id = IdOf(*path)) sources_.emplace(*id, file);
-    // Temporaries of a run that was killed before it could remove them go
-    // before this run writes the same names.
-    for (const std::string& file : files_)
-      if (!OutputName(file).empty()) RemoveStaleTempFiles(Path(file));
+    RecordFolder records(folder_, dir_);
+    records_ = &records;
+    ListFolder();
     for (const std::string& file : files_) One(file);
-    err_ << translated_ << " of " << files_.size() << " files translated, " << marked_
-         << " marked lines.\n";
-    return translated_ == files_.size() ? 0 : 1;
+    err_ << translated_ << " of " << files_.size() << " files translated, "
+         << Count(marked_, "marked line") << " left, " << Count(warnings_, "warning") << ".\n";
+    if (!failed_.empty()) err_ << "Not translated: " << Listed(failed_) << "\n";
+    if (!conflicted_.empty()) err_ << "Conflicts to resolve: " << Listed(conflicted_) << "\n";
+    return failed_.empty() && conflicted_.empty() ? 0 : 1;
   }
 
  private:
   /// Translates one file and reports what became of it.
   void One(const std::string& file) {
     std::string name = OutputName(file);
-    std::string path = Path(file);
     std::string shown = Shown(dir_, name);
-    std::optional<long> marked;
+    if (!Output(file, name, shown)) {
+      err_ << file << ": not translated\n";
+      failed_.push_back(file);
+    }
+  }
+
+  /// Translates the file and brings its output up to date; false when the
+  /// file is not translated.
+  bool Output(const std::string& file, const std::string& name, const std::string& shown) {
+    std::ostringstream text;
     if (name.empty()) {
       // A name that ends in a folder separator names no file: its run gives
       // the message a single run would give, and there is nothing to write.
-      std::ostream discarded(nullptr);
-      TranslateOne(file, discarded, err_);
-    } else if (std::optional<std::string> refusal = Refusal(path, shown)) {
+      warnings_ += TranslateOne(file, text, err_).warnings;
+      return false;
+    }
+    if (std::optional<std::string> refusal = Refusal(name, shown)) {
       err_ << *refusal;
-    } else {
-      taken_.emplace(path, file);
-      marked = Write(file, path, shown);
+      return false;
     }
-    if (!marked) {
-      err_ << file << ": not translated\n";
-      return;
+    taken_.emplace(name, file);
+    FileRun run = TranslateOne(file, text, err_);
+    warnings_ += run.warnings;
+    if (run.status != 0) return false;
+    std::string next = std::move(text).str();
+    FileText current = ReadWholeFile(folder_ + "/" + name);
+    FileText record = records_->read(name);
+    for (const std::string* error : {&current.error, &record.error})
+      if (!error->empty()) return CantWrite(shown, *error);
+    Rerun plan = PlanRerun(next, current, record, shown + " as changed by hand",
+                           "the new translation of " + file);
+    if (plan.state == OutputState::NotOurs) {
+      err_ << "Can't write " << shown
+           << ": it was not written by zanto; move it away to translate again\n";
+      return false;
     }
-    ++translated_;
-    marked_ += *marked;
-    err_ << file << " -> " << shown << " (" << *marked
-         << (*marked == 1 ? " marked line)\n" : " marked lines)\n");
+    if (plan.out || plan.record) {
+      std::optional<mode_t> mode;
+      if (current.exists) mode = current.mode;
+      std::string error = records_->update(name, plan.out, next, mode);
+      if (!error.empty()) return CantWrite(shown, error);
+    }
+    Report(file, shown, plan, plan.out ? *plan.out : current.text, run.warnings);
+    return true;
   }
 
-  /// Where the file's translation goes.
-  std::string Path(const std::string& file) const {
-    return (fs::path(folder_) / OutputName(file)).lexically_normal().string();
+  bool CantWrite(const std::string& shown, const std::string& error) {
+    err_ << "Can't write the translation to " << shown << ": " << error << "\n";
+    return false;
+  }
+
+  /// The file's line, and its part of the summary.
+  void Report(const std::string& file, const std::string& shown, const Rerun& plan,
+              const std::string& output, long warnings) {
+    long marked = CountMarkedLines(output);
+    long conflicts = plan.state == OutputState::KeptReadOnly ? 0 : CountConflicts(output);
+    err_ << file << " -> " << shown << StateWords(plan.state, conflicts) << " ("
+         << Count(marked, "marked line") << (warnings > 0 ? ", " + Count(warnings, "warning") : "")
+         << ")\n";
+    ++translated_;
+    marked_ += marked;
+    if (conflicts > 0) conflicted_.push_back(shown);
+  }
+
+  /// Notes the names in the output folder by their lower-cased spelling, so
+  /// that an output name can be matched as DOS matches it without listing the
+  /// folder again for each file.
+  void ListFolder() {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+      std::string entry = it->path().filename().string();
+      existing_.emplace(Lower(entry), entry);
+    }
+  }
+
+  /// The file that writing the output would replace: the file of that exact
+  /// name, or else the one a DOS name of that spelling stands for (rm2.cG is
+  /// rm2.cg).
+  std::optional<FileId> OutputId(const std::string& name) const {
+    if (auto id = IdOf(folder_ + "/" + name)) return id;
+    auto entry = existing_.find(Lower(name));
+    if (entry == existing_.end()) return std::nullopt;
+    return IdOf(folder_ + "/" + entry->second);
   }
 
   /// Why the output may not be written, or nothing when it may.
-  std::optional<std::string> Refusal(const std::string& path, const std::string& shown) const {
-    if (auto id = OutputId(path)) {
+  std::optional<std::string> Refusal(const std::string& name, const std::string& shown) const {
+    if (auto id = OutputId(name)) {
       auto source = sources_.find(*id);
       if (source != sources_.end())
         return "Can't write " + shown + ": it is the source file " + source->second + "\n";
     }
-    auto earlier = taken_.find(path);
+    auto earlier = taken_.find(name);
     if (earlier != taken_.end())
       return "Can't write " + shown + ": it is also the output of " + earlier->second + "\n";
     return std::nullopt;
   }
 
-  /// Translates the file into the output; the number of marked lines when the
-  /// translation is in place, nothing when it failed.
-  std::optional<long> Write(const std::string& file, const std::string& path,
-                            const std::string& shown) {
-    AtomicFile output(path);
-    if (!output.isOpen()) {
-      err_ << "Can't write the translation to " << shown << "\n";
-      return std::nullopt;
-    }
-    MarkedLineCounter counter(output.stream().rdbuf());
-    std::ostream stream(&counter);
-    if (TranslateOne(file, stream, err_) != 0) return std::nullopt;
-    stream.flush();
-    if (!stream || !output.commit()) {
-      err_ << "Can't write the translation to " << shown << "\n";
-      return std::nullopt;
-    }
-    return counter.count();
-  }
-
-  const std::vector<std::string>& files_;
+  std::vector<std::string> files_;  ///< the files named, each once
   std::string dir_;
   std::string folder_;
   std::ostream& err_;
-  std::map<FileId, std::string> sources_;     ///< every source of the run, first name kept
-  std::map<std::string, std::string> taken_;  ///< outputs already taken, by path
+  RecordFolder* records_ = nullptr;
+  std::map<FileId, std::string> sources_;         ///< every source of the run, first name kept
+  std::map<std::string, std::string> taken_;      ///< outputs already taken, by name
+  std::map<std::string, std::string> existing_;   ///< the output folder's names, by lower case
+  std::vector<std::string> failed_, conflicted_;  ///< files not translated, outputs in conflict
   size_t translated_ = 0;
   long marked_ = 0;
+  long warnings_ = 0;
 };
 
 }  // namespace
 
 std::string OutputName(const std::string& source) {
-  std::string file = source.substr(static_cast<size_t>(_NamePtr(source.c_str()) - source.c_str()));
-  if (GetExt(source) == ".cg") return GetName(source) + ".vyr";
+  std::string file = _NamePtr(source.c_str());
+  if (OwnExtension(source) == ".cg") return GetName(source) + ".vyr";
   return file;
 }
 

@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "driver/zanto.h"
-#include "support/atomicfile.h"
+#include "support/wholefile.h"
 
 int main(int argc, char** argv) {
   // A closed pipe must show as a failed write, reported with exit status 1,
   // not as a silent end of the process.
   std::signal(SIGPIPE, SIG_IGN);
+  // A file-size limit must show as a failed write too: the batch reports the
+  // file it could not write and goes on with the next.
+  std::signal(SIGXFSZ, SIG_IGN);
   // An interrupted batch leaves no temporary file behind.
   RemoveTempFileOnSignal();
   std::ios::sync_with_stdio(false);

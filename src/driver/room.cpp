@@ -3,9 +3,16 @@
 #include "driver/room.h"
 
 #include "output/output.h"
+#include "support/makename.h"
 
 int16_t haveCode = 0;
 std::string gameName;
+
+std::string OwnExtension(const std::string& file) {
+  std::string own = _NamePtr(file.c_str());
+  size_t dot = own.find('.');
+  return dot == std::string::npos ? "" : own.substr(dot);
+}
 
 void RoomHeader() {
   haveCode = 1;

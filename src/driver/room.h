@@ -9,6 +9,11 @@
 extern int16_t haveCode;      ///< 1 once the room header has been written
 extern std::string gameName;  ///< the base name of the source file
 
+/// The extension of the file's own name (the part after its last `\`, `/` or
+/// `:`), from its first dot; empty when the name has no dot. A file is a room
+/// file when this is exactly ".cg".
+std::string OwnExtension(const std::string& file);
+
 /// Writes the room's opening lines and sets haveCode.
 void RoomHeader();
 

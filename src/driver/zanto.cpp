@@ -70,6 +70,18 @@ std::optional<std::string> LongOption(const std::vector<std::string>& args) {
   return std::nullopt;
 }
 
+/// The words the command line stands for. A command file that cannot be
+/// opened is reported on standard output by a single run, and on the error
+/// stream by a batch, whose standard output stays empty.
+std::vector<std::string> ExpandArgs(int argc, char** argv) {
+  try {
+    return exargs(argc, argv);
+  } catch (FatalError& error) {
+    if (!outDir.empty()) error.stream = FatalStream::Error;
+    throw;
+  }
+}
+
 /// The program proper: the banner, the command line, then the translation of
 /// the first file named, or of every file named in batch mode. Returns the
 /// exit status.
@@ -92,7 +104,7 @@ int Main(const std::vector<std::string>& args, std::ostream& outStream, std::ost
 
   int argc = getargs(static_cast<int>(args.size()), argv.data());
   if (argc <= 1) ShowUsage();
-  std::vector<std::string> files = exargs(argc, argv.data());
+  std::vector<std::string> files = ExpandArgs(argc, argv.data());
   if (files.size() < 2) ShowUsage();
   files.erase(files.begin());
 
@@ -131,10 +143,11 @@ int Guarded(Work work, std::ostream& outStream, std::ostream& err) {
 
 }  // namespace
 
-int TranslateOne(const std::string& name, std::ostream& outStream, std::ostream& err) {
+FileRun TranslateOne(const std::string& name, std::ostream& outStream, std::ostream& err) {
   ResetTranslation();
   out.setSink(&outStream);
-  return Guarded(
+  FileRun run;
+  run.status = Guarded(
       [&] {
         SetUpSearchList();
         InstallBuiltins();
@@ -143,17 +156,18 @@ int TranslateOne(const std::string& name, std::ostream& outStream, std::ostream&
         return 0;
       },
       outStream, err);
+  run.warnings = warningCount;
+  return run;
 }
 
 void Translate(const char* name) {
-  std::string ext = GetExt(std::string(name));
+  std::string ext = OwnExtension(name);
   bool room = ext == ".cg";
   if (!room && ext.size() == 3 && ext[0] == '.' && std::tolower(ext[1]) == 'c' &&
       std::tolower(ext[2]) == 'g')
-    eprintf(
-        "%s is translated as a definition file: only a lower-case .cg extension marks a "
-        "room file.\n",
-        name);
+    Warn(std::string(name) +
+         " is translated as a definition file: only a lower-case .cg extension marks a room "
+         "file.\n");
   gameName = GetName(std::string(name));
   out << ";;; " << gameName << "\n\n\n";
   if (room) {

@@ -11,10 +11,16 @@
 /// Translates one source file completely.
 void Translate(const char* name);
 
+/// What became of translating one file.
+struct FileRun {
+  int status = 0;     ///< 0, or 1 after a fatal error
+  long warnings = 0;  ///< the warnings the translation gave
+};
+
 /// Translates one file from the program's initial state (the switches
 /// aside) into outStream, with its messages on err; a fatal error's message is
-/// written where it belongs. Returns 0, or 1 after a fatal error.
-int TranslateOne(const std::string& name, std::ostream& outStream, std::ostream& err);
+/// written where it belongs.
+FileRun TranslateOne(const std::string& name, std::ostream& outStream, std::ostream& err);
 
 /// Runs the whole program on the arguments (the program path first), writing
 /// the translation to out and the messages to err; returns the exit status.

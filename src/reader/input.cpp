@@ -9,6 +9,7 @@
 
 InputStack is;
 int curLine = 0;
+long warningCount = 0;
 std::string curFile;
 
 namespace {
@@ -135,6 +136,7 @@ void SourceFatal(const std::string& message) {
 }
 
 void Warn(const std::string& message) {
+  ++warningCount;
   out.flush();
   *errStream << Where() << message;
 }
@@ -143,5 +145,6 @@ void ResetInput() {
   is.clear();
   curLine = 0;
   curFile.clear();
+  warningCount = 0;
   curFileSerial = 0;
 }

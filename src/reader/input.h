@@ -85,6 +85,7 @@ class InputStack : public List {
 extern InputStack is;
 extern int curLine;          ///< the line number of the line last read from a file
 extern std::string curFile;  ///< the name of the file that line came from
+extern long warningCount;    ///< the warnings given since the translation began
 
 /// Pushes an opened file onto the stack and reads its first line; a file that
 /// did not open ends the run with "Can't open " and its name.

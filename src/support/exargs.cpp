@@ -96,12 +96,22 @@ std::vector<std::string> SplitWords(const std::string& line) {
   return words;
 }
 
+/// The name a quoted word stands for: the text between its quotes (the
+/// closing one found as a command file's words are cut), or all after the
+/// opening quote when there is no closing one. The quotes group blanks into
+/// one name and keep '*' and '?' from making it a pattern.
+std::string Unquoted(const std::string& word) {
+  return word.substr(1, ClosingQuote(word, 0) - 1);
+}
+
 class Expander {
  public:
   std::vector<std::string> words;
 
   void Entry(const std::string& entry) {
-    if (HasWildcard(entry))
+    if (!entry.empty() && entry[0] == '"')
+      Yield(Unquoted(entry));
+    else if (HasWildcard(entry))
       Pattern(entry);
     else if (!entry.empty() && entry[0] == '@')
       CommandFile(entry);

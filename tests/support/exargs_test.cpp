@@ -58,8 +58,8 @@ class ExArgsTest : public ScratchDir {
 TEST_F(ExArgsTest, PlainEntriesYieldThemselves) {
   EXPECT_EQ(Expand({"C:\\BIN\\ZANTO.EXE", "a.cg", "", "-v", "'*.cg'", "\"*.cg\"", "a\\?b",
                     "sub\\*.h", "x\\"}),
-            (Words{"C:\\BIN\\ZANTO.EXE", "a.cg", "", "-v", "'*.cg'", "\"*.cg\"", "a\\?b",
-                   "sub\\*.h", "x\\"}));
+            (Words{"C:\\BIN\\ZANTO.EXE", "a.cg", "", "-v", "'*.cg'", "*.cg", "a\\?b", "sub\\*.h",
+                   "x\\"}));
   EXPECT_EQ(progName, "zanto");
   EXPECT_EQ(Expand({"zanto", nullptr, "b", nullptr}), (Words{"zanto", "b"}));
 }
@@ -103,20 +103,23 @@ TEST_F(ExArgsTest, EachPatternWithoutMatchIsNamedAsWritten) {
             "No file matches x?.none\nNo file matches *.Zzz\n");
 }
 
+// A quoted word stands for the text between its quotes: the quotes group
+// blanks into one name and keep a pattern's wildcards ordinary.
 TEST_F(ExArgsTest, QuotedWordsInACommandFile) {
   struct Case {
     const char* text;
     Words words;
   };
   const Case cases[] = {
-      {"a \"b c\" d\n", {"a", "\"b c\"", "d"}},
-      {"\"b c\"x d\n", {"\"b c\"", "d"}},
-      {"\"q\"", {"\"q\""}},
-      {"\"q\"\nnext\n", {"\"q\"", "next"}},
-      {"\"a\\\"b\" c\n", {"\"a\\\"b\"", "c"}},
-      {"x \"open end\ny\n", {"x", "\"open end", "y"}},
-      {"x \"open end", {"x", "\"open end"}},
-      {"\"*.cg\" *.txt\n", {"\"*.cg\"", "notes.txt"}},
+      {"a \"b c\" d\n", {"a", "b c", "d"}},
+      {"\"b c\"x d\n", {"b c", "d"}},
+      {"\"q\"", {"q"}},
+      {"\"q\"\nnext\n", {"q", "next"}},
+      {"\"a\\\"b\" c\n", {"a\\\"b", "c"}},
+      {"x \"open end\ny\n", {"x", "open end", "y"}},
+      {"x \"open end", {"x", "open end"}},
+      {"\"*.cg\" *.txt\n", {"*.cg", "notes.txt"}},
+      {"\"@list\" \"\"\n", {"@list", ""}},
       {"\t one\ttwo  \n\n three", {"one", "two", "three"}},
       {"", {}},
   };
@@ -148,7 +151,7 @@ TEST_F(ExArgsTest, LongLinesAreReadInPiecesOf254) {
   EXPECT_EQ(Expand({"zanto", "@long"}),
             (Words{"zanto", first, "b", "cdef", std::string(254, 'x'), "last"}));
   Write("cut", std::string(253, ' ') + "\"quoted word\"\n");
-  EXPECT_EQ(Expand({"zanto", "@cut"}), (Words{"zanto", "\"", "quoted", "word\""}));
+  EXPECT_EQ(Expand({"zanto", "@cut"}), (Words{"zanto", "", "quoted", "word\""}));
 }
 
 TEST_F(ExArgsTest, ProgramNameComesFromTheFirstWord) {
@@ -266,9 +269,9 @@ TEST_F(ExArgsInEmptyFolderTest, CommandFileWordsSplitOnlyAtSpaceTabAndNewline) {
   const Case cases[] = {
       {"'a b'\n", {"'a", "b'"}},                    // single quotes group nothing
       {"ab\"c d\"\n", {"ab\"c", "d\""}},            // a quote inside a word is ordinary
-      {"\"a\\\\\" b\n", {"\"a\\\\\"", "b"}},        // an escaped backslash before the close
+      {"\"a\\\\\" b\n", {"a\\\\", "b"}},            // an escaped backslash before the close
       {"a\fb\vc\rd e\n", {"a\fb\vc\rd", "e"}},      // no other blanks
-      {"\"x y\"\t\"z\"\n", {"\"x y\"", "\"z\""}},   // the tab after a close is dropped
+      {"\"x y\"\t\"z\"\n", {"x y", "z"}},           // the tab after a close is dropped
       {std::string("a\0b c\nd\n", 8), {"a", "d"}},  // a NUL ends the line
   };
   for (const Case& c : cases) {
@@ -287,14 +290,13 @@ TEST_F(ExArgsInEmptyFolderTest, WhichEntriesArePatterns) {
     bool pattern;
   };
   const Case cases[] = {
-      {"x\\*.none", false},     // the backslash makes the star ordinary
-      {"x\\\\*.none", true},    // an escaped backslash leaves the star a wildcard
-      {"x\\?\\*", false},       // every wildcard escaped
-      {"x\\a?.none", true},     // a character between the backslash and the wildcard
-      {"'*.none", false},       // begins with a single quote
-      {"a'*.none", true},       // a quote later on does not count
-      {"@*.none", true},        // a wildcard is looked for before the @
-      {"\"x\" *.none", false},  // begins with a double quote
+      {"x\\*.none", false},   // the backslash makes the star ordinary
+      {"x\\\\*.none", true},  // an escaped backslash leaves the star a wildcard
+      {"x\\?\\*", false},     // every wildcard escaped
+      {"x\\a?.none", true},   // a character between the backslash and the wildcard
+      {"'*.none", false},     // begins with a single quote
+      {"a'*.none", true},     // a quote later on does not count
+      {"@*.none", true},      // a wildcard is looked for before the @
   };
   for (const Case& c : cases) {
     Words expected{"zanto"};

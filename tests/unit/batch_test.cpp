@@ -1,10 +1,16 @@
 // Batch mode in-process: each file's translation equals what a run on that
-// file alone writes, and a translation that cannot be written whole leaves
-// neither a partial file nor a temporary behind.
+// file alone writes; a translation that cannot be written whole leaves
+// neither a partial file nor a temporary behind; hand work in an output is
+// never overwritten, also when the owner made it read-only or a killed run
+// left an update half done.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -81,7 +87,7 @@ TEST_F(BatchTest, EachFileAsASingleRunWouldTranslateIt) {
     if (verbose) args.push_back("-v");
     std::string expectedErr = kBanner;
     std::vector<std::string> translations(files.size());
-    size_t translated = 0, allMarked = 0;
+    size_t translated = 0, allMarked = 0, allWarnings = 0;
     for (size_t i = 0; i < files.size(); ++i) {
       std::vector<std::string> single = args;
       single.push_back(files[i]);
@@ -96,8 +102,15 @@ TEST_F(BatchTest, EachFileAsASingleRunWouldTranslateIt) {
       size_t marked = 0;
       for (size_t at = 0; (at = out.find(";============ ", at)) != std::string::npos; ++at)
         if (at == 0 || out[at - 1] == '\n') ++marked;
+      // Every message of a run that ends well is a warning, one line each.
+      size_t warnings = std::count(err.begin(), err.end(), '\n') - 1;
+      allWarnings += warnings;
       expectedErr += files[i] + " -> out/" + outputs[i] + " (" + std::to_string(marked) +
-                     (marked == 1 ? " marked line)\n" : " marked lines)\n");
+                     (marked == 1 ? " marked line" : " marked lines") +
+                     (warnings == 0   ? ""
+                      : warnings == 1 ? ", 1 warning"
+                                      : ", " + std::to_string(warnings) + " warnings") +
+                     ")\n";
       translations[i] = out;
       ++translated;
       allMarked += marked;
@@ -113,11 +126,17 @@ TEST_F(BatchTest, EachFileAsASingleRunWouldTranslateIt) {
         EXPECT_EQ(ReadFile("out/" + outputs[i]), translations[i]) << files[i];
       }
     EXPECT_EQ(translated, 5u);
+    EXPECT_EQ(allWarnings, 3u);
     EXPECT_EQ(err, expectedErr + "5 of 6 files translated, " + std::to_string(allMarked) +
-                       " marked lines.\n")
+                       " marked lines left, 3 warnings.\nNot translated: rm3.cg.\n")
         << (verbose ? "with -v" : "without -v");
-    EXPECT_EQ(Listing("out"),
-              (std::vector<std::string>{"RM4.CG", "defs.h", "more.h", "rm1.vyr", "rm2.vyr"}));
+    EXPECT_EQ(Listing("out"), (std::vector<std::string>{".zanto", "RM4.CG", "defs.h", "more.h",
+                                                        "rm1.vyr", "rm2.vyr"}));
+    for (size_t i = 0; i < files.size(); ++i)
+      if (!outputs[i].empty()) {
+        EXPECT_EQ(ReadFile("out/.zanto/" + outputs[i]), translations[i]) << files[i];
+      }
+    fs::remove_all("out");
   }
 }
 
@@ -126,8 +145,9 @@ TEST_F(BatchTest, AWriteThatFailsKeepsTheOlderTranslationAndLeavesNoTemporary) {
   for (int i = 0; i < 2000; ++i) room += "score = 1;\n";
   Write("rm1.cg", room);
   Write("rm2.cg", ":a\n");
-  fs::create_directory("out");
+  fs::create_directories("out/.zanto");
   Write("out/rm1.vyr", "older\n");
+  Write("out/.zanto/rm1.vyr", "older\n");
   // Files may grow to 4 KB only: the translation of rm1.cg cannot be written.
   rlimit old;
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -142,23 +162,25 @@ TEST_F(BatchTest, AWriteThatFailsKeepsTheOlderTranslationAndLeavesNoTemporary) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(out, "");
   EXPECT_EQ(err, kBanner +
-                     "Can't write the translation to out/rm1.vyr\nrm1.cg: not translated\n"
+                     "Can't write the translation to out/rm1.vyr: File too large\n"
+                     "rm1.cg: not translated\n"
                      "rm2.cg -> out/rm2.vyr (1 marked line)\n"
-                     "1 of 2 files translated, 1 marked lines.\n");
+                     "1 of 2 files translated, 1 marked line left, 0 warnings.\n"
+                     "Not translated: rm1.cg.\n");
   EXPECT_EQ(ReadFile("out/rm1.vyr"), "older\n");
-  EXPECT_EQ(Listing("out"), (std::vector<std::string>{"rm1.vyr", "rm2.vyr"}));
+  EXPECT_EQ(ReadFile("out/.zanto/rm1.vyr"), "older\n");
+  EXPECT_EQ(Listing("out"), (std::vector<std::string>{".zanto", "rm1.vyr", "rm2.vyr"}));
+  EXPECT_EQ(Listing("out/.zanto"), (std::vector<std::string>{"rm1.vyr", "rm2.vyr"}));
 }
 
-TEST_F(BatchTest, TemporariesOfAKilledRunGoWhenTheirNameIsWrittenAgain) {
+TEST_F(BatchTest, TemporariesOfAKilledRunGo) {
   Write("rm1.cg", ":a\n");
-  fs::create_directory("out");
-  Write("out/.rm1.vyr.zanto-Ab12Cd", "half a translation");
-  Write("out/.rm2.vyr.zanto-Ab12Cd", "not a name this run writes");
-  Write("out/.rm1.vyr.zanto-notours", "not a temporary of ours");
+  fs::create_directories("out/.zanto");
+  Write("out/.zanto/.zanto-tmp-Ab12Cd", "half a translation");
+  Write("out/.zanto/.zanto-tmp-Ab12Cde", "not a temporary of ours");
   std::string out, err;
   EXPECT_EQ(RunZanto({"zanto", "-oout", "rm1.cg"}, out, err), 0);
-  EXPECT_EQ(Listing("out"), (std::vector<std::string>{".rm1.vyr.zanto-notours",
-                                                      ".rm2.vyr.zanto-Ab12Cd", "rm1.vyr"}));
+  EXPECT_EQ(Listing("out/.zanto"), (std::vector<std::string>{".zanto-tmp-Ab12Cde", "rm1.vyr"}));
 }
 
 TEST_F(BatchTest, AFolderThatCannotBeMadeEndsTheRun) {
@@ -168,6 +190,97 @@ TEST_F(BatchTest, AFolderThatCannotBeMadeEndsTheRun) {
   EXPECT_EQ(RunZanto({"zanto", "-otaken/vyr", "rm1.cg"}, out, err), 1);
   EXPECT_EQ(err, kBanner + "Can't make the folder taken/vyr\n");
   EXPECT_EQ(Listing("."), (std::vector<std::string>{"rm1.cg", "taken"}));
+}
+
+TEST_F(BatchTest, AnOutputMadeReadOnlyIsKeptWhateverTheRecordSays) {
+  Write("rm1.cg", ":new\n");
+  fs::create_directories("out/.zanto");
+  Write("out/rm1.vyr", "older, checked by hand\n");
+  Write("out/.zanto/rm1.vyr", "older\n");
+  ASSERT_EQ(chmod("out/rm1.vyr", 0444), 0);
+  std::string out, err;
+  EXPECT_EQ(RunZanto({"zanto", "-oout", "rm1.cg"}, out, err), 0);
+  EXPECT_EQ(err, kBanner +
+                     "rm1.cg -> out/rm1.vyr kept: read-only (0 marked lines)\n"
+                     "1 of 1 files translated, 0 marked lines left, 0 warnings.\n");
+  EXPECT_EQ(ReadFile("out/rm1.vyr"), "older, checked by hand\n");
+  EXPECT_EQ(ReadFile("out/.zanto/rm1.vyr"), "older\n");
+  // Made writable again, it merges as any file changed by hand.
+  ASSERT_EQ(chmod("out/rm1.vyr", 0644), 0);
+  EXPECT_EQ(RunZanto({"zanto", "-oout", "rm1.cg"}, out, err), 1);
+  EXPECT_NE(ReadFile("out/rm1.vyr")
+                .find("<<<<<<< out/rm1.vyr as changed by hand\n"
+                      "older, checked by hand\n=======\n"),
+            std::string::npos);
+}
+
+TEST_F(BatchTest, AnUnchangedOutputIsNotWrittenAgain) {
+  Write("rm1.cg", ":a\n");
+  std::string out, err;
+  ASSERT_EQ(RunZanto({"zanto", "-oout", "rm1.cg"}, out, err), 0);
+  struct stat before, after;
+  ASSERT_EQ(stat("out/rm1.vyr", &before), 0);
+  ASSERT_EQ(RunZanto({"zanto", "-oout", "rm1.cg"}, out, err), 0);
+  ASSERT_EQ(stat("out/rm1.vyr", &after), 0);
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
+  EXPECT_EQ(before.st_mtim.tv_sec, after.st_mtim.tv_sec);
+}
+
+// A killed run leaves a journal of the update it was making: the output and
+// the texts it was about to get. The next run finishes the update when the
+// output was written, and drops it when not, before it looks at the output.
+TEST_F(BatchTest, AnUpdateLeftHalfDoneIsCompletedOrDropped) {
+  Write("rm1.cg", ":a\n");
+  std::string out, err;
+  ASSERT_EQ(RunZanto({"zanto", "-oout", "rm1.cg"}, out, err), 0);
+  const std::string next = ReadFile("out/rm1.vyr");
+  // The killed run was merging "by hand" (the output) with the translation:
+  // it noted the merge "merged" as the output's next text.
+  struct Case {
+    const char* left;     ///< what the kill left in the output
+    const char* line;     ///< the next run's line for it
+    const char* written;  ///< the output after the next run; null: the new translation
+  };
+  const Case cases[] = {
+      {"merged\n", "out/rm1.vyr kept as changed by hand (0 marked lines)", "merged\n"},
+      {"older\n", "out/rm1.vyr (1 marked line)", nullptr},
+  };
+  for (const Case& c : cases) {
+    Write("out/rm1.vyr", c.left);
+    Write("out/.zanto/rm1.vyr", "older\n");
+    // The journal: a line of lengths, then the name, the record and the output.
+    Write("out/.zanto/.zanto-journal",
+          "zanto journal 1\n7 " + std::to_string(next.size()) + " 7\nrm1.vyr" + next + "merged\n");
+    EXPECT_EQ(RunZanto({"zanto", "-oout", "rm1.cg"}, out, err), 0);
+    EXPECT_NE(err.find("rm1.cg -> " + std::string(c.line) + "\n"), std::string::npos) << err;
+    EXPECT_EQ(ReadFile("out/rm1.vyr"), c.written ? c.written : next) << c.left;
+    EXPECT_EQ(ReadFile("out/.zanto/rm1.vyr"), next) << c.left;
+    EXPECT_EQ(Listing("out/.zanto"), (std::vector<std::string>{"rm1.vyr"})) << c.left;
+  }
+}
+
+TEST_F(BatchTest, ASecondBatchIntoTheSameFolderStops) {
+  Write("rm1.cg", ":a\n");
+  fs::create_directory("out");
+  int held = open("out", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  std::string out, err;
+  EXPECT_EQ(RunZanto({"zanto", "-oout", "rm1.cg"}, out, err), 1);
+  close(held);
+  EXPECT_EQ(err,
+            kBanner + "Another zanto is translating into out; run again when it has finished\n");
+  EXPECT_EQ(Listing("out"), std::vector<std::string>{});
+}
+
+TEST_F(BatchTest, AnOutputNameOfTheLongestLengthIsWritten) {
+  std::string name = std::string(253, 'd') + ".h";
+  Write(name, "#var score 3\n");
+  std::string out, err;
+  EXPECT_EQ(RunZanto({"zanto", "-oout", name}, out, err), 0) << err;
+  EXPECT_EQ(ReadFile("out/" + name),
+            ";;; " + std::string(253, 'd') + "\n\n\n(global\t_score\t103)\t\t\t\t;var\n");
 }
 
 }  // namespace

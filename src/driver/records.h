@@ -1,0 +1,46 @@
+// The record folder of a batch, DIR/.zanto: for each output the exact text
+// the batch last wrote to it, under the output's name. One batch at a time
+// holds the output folder; an output and its record change together, through a
+// journal that lets the next run complete an update that a killed run left
+// half done.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "support/wholefile.h"
+
+class RecordFolder {
+ public:
+  /// Makes the output folder when missing, takes it for this run, removes
+  /// the temporaries a killed run left in its record folder and completes or
+  /// drops the update it was making. The run ends when the folder cannot be
+  /// made or another run holds it; `shown` is the output folder as the user
+  /// wrote it, for messages.
+  RecordFolder(const std::string& folder, const std::string& shown);
+  ~RecordFolder();
+  RecordFolder(const RecordFolder&) = delete;
+  RecordFolder& operator=(const RecordFolder&) = delete;
+
+  /// The record of the output of that name.
+  FileText read(const std::string& name) const;
+
+  /// Writes the output of that name (when `out` holds a text; with the mode
+  /// given, or a new file's) and records `record` as its translation. Returns
+  /// an empty string when both are in place, otherwise why not; the output
+  /// then holds its older text or, after a failed record, the new one, which
+  /// the next run records.
+  std::string update(const std::string& name, const std::optional<std::string>& out,
+                     const std::string& record, std::optional<mode_t> mode);
+
+ private:
+  std::string OutputPath(const std::string& name) const;
+  std::string RecordPath(const std::string& name) const;
+  std::string JournalPath() const;
+  /// Finishes the update a killed run was making, if any.
+  void Recover();
+
+  std::string folder_;   ///< the output folder
+  std::string records_;  ///< its record folder
+  int lock_ = -1;        ///< the output folder, held for this run
+};

@@ -1,0 +1,209 @@
+// Files read and written whole. A temporary is named ".zanto-tmp-" and six
+// random characters and made with O_EXCL, so the kernel gives it the user's
+// umask; it is synced before the rename that puts it in place. The signals
+// that remove it are held back while it is made or renamed, so that no
+// signal finds a temporary that is not yet (or no longer) remembered.
+#include "support/wholefile.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view TEMP_PREFIX = ".zanto-tmp-";
+constexpr size_t TEMP_SUFFIX_LEN = 6;
+constexpr int HANDLED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+
+/// The temporary being written, kept where a signal handler may read it. A
+/// path too long for it is simply not removed on a signal.
+char signalTempPath[4096];
+volatile std::sig_atomic_t haveSignalTemp = 0;
+
+extern "C" void RemoveTempAndEnd(int signal) {
+  if (haveSignalTemp) unlink(signalTempPath);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+/// Holds back the handled signals for as long as it lives.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : HANDLED_SIGNALS) sigaddset(&held, signal);
+    pthread_sigmask(SIG_BLOCK, &held, &old_);
+  }
+  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+std::string SystemReason(int error) {
+  return std::error_code(error, std::generic_category()).message();
+}
+
+std::string TempName() {
+  static constexpr char LETTERS[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device random;
+  std::string name(TEMP_PREFIX);
+  for (size_t i = 0; i < TEMP_SUFFIX_LEN; ++i) name += LETTERS[random() % (sizeof LETTERS - 1)];
+  return name;
+}
+
+/// A temporary file made in a folder: removed when it goes out of scope
+/// unless it was renamed into place.
+class TempFile {
+ public:
+  explicit TempFile(const std::string& dir) {
+    std::string folder = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+      path_ = folder + TempName();
+      SignalsHeld held;
+      fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd_ >= 0) {
+        made_ = true;
+        Remember();
+      } else if (errno != EEXIST) {
+        break;
+      }
+    }
+    if (!made_) error_ = errno;
+  }
+  ~TempFile() {
+    if (fd_ >= 0) close(fd_);
+    if (made_ && !placed_) {
+      SignalsHeld held;
+      unlink(path_.c_str());
+      haveSignalTemp = 0;
+    }
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  /// 0 when the file was made, otherwise the error that prevented it.
+  int error() const { return error_; }
+  int fd() const { return fd_; }
+
+  /// Writes all of the text; false on a failed write.
+  bool write(std::string_view text) {
+    while (!text.empty()) {
+      ssize_t written = ::write(fd_, text.data(), text.size());
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) return false;
+      text.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+  }
+  /// Syncs and closes the file; false when either failed.
+  bool finish() {
+    bool ok = fsync(fd_) == 0;
+    int error = errno;
+    ok = close(fd_) == 0 && ok;
+    if (!ok && error != 0) errno = error;
+    fd_ = -1;
+    return ok;
+  }
+  /// Renames the file to path; false when that failed.
+  bool place(const std::string& path) {
+    SignalsHeld held;
+    if (rename(path_.c_str(), path.c_str()) != 0) return false;
+    placed_ = true;
+    haveSignalTemp = 0;
+    return true;
+  }
+
+ private:
+  void Remember() {
+    haveSignalTemp = 0;
+    if (path_.size() >= sizeof signalTempPath) return;
+    std::memcpy(signalTempPath, path_.c_str(), path_.size() + 1);
+    haveSignalTemp = 1;
+  }
+
+  std::string path_;
+  int fd_ = -1;
+  int error_ = 0;  ///< why the file could not be made
+  bool made_ = false;
+  bool placed_ = false;
+};
+
+}  // namespace
+
+FileText ReadWholeFile(const std::string& path) {
+  FileText file;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno != ENOENT) file.error = SystemReason(errno);
+    file.exists = errno != ENOENT;
+    return file;
+  }
+  file.exists = true;
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    file.error = SystemReason(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    file.error = S_ISDIR(st.st_mode) ? SystemReason(EISDIR) : "not a regular file";
+  } else {
+    file.mode = st.st_mode & 07777;
+    file.text.reserve(static_cast<size_t>(st.st_size));
+    char block[1 << 16];
+    for (ssize_t n; (n = read(fd, block, sizeof block)) != 0;) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        file.error = SystemReason(errno);
+        break;
+      }
+      file.text.append(block, static_cast<size_t>(n));
+    }
+  }
+  close(fd);
+  return file;
+}
+
+std::string WriteWholeFile(const std::string& path, const std::string& tempDir,
+                           std::string_view text, std::optional<mode_t> mode) {
+  TempFile temp(tempDir);
+  if (temp.error() != 0) return SystemReason(temp.error());
+  if ((mode && fchmod(temp.fd(), *mode) != 0) || !temp.write(text) || !temp.finish() ||
+      !temp.place(path))
+    return SystemReason(errno);
+  return "";
+}
+
+int RemoveStaleTempFiles(const std::string& dir) {
+  std::error_code ec;
+  int removed = 0;
+  for (fs::directory_iterator it(dir.empty() ? "." : dir, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (entry.size() == TEMP_PREFIX.size() + TEMP_SUFFIX_LEN &&
+        entry.compare(0, TEMP_PREFIX.size(), TEMP_PREFIX) == 0 && it->is_regular_file(ec) &&
+        fs::remove(it->path(), ec))
+      ++removed;
+  }
+  return removed;
+}
+
+void RemoveTempFileOnSignal() {
+  for (int signal : HANDLED_SIGNALS) {
+    struct sigaction old;
+    if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    std::signal(signal, RemoveTempAndEnd);
+  }
+}

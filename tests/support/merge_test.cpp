@@ -1,0 +1,209 @@
+// Tests of the three-way line merge: a table of hand-checked merges (changes
+// at the start and the end, adjacent changes, deletions, empty texts, last
+// lines without a line feed, insertions at one point), the laws every merge
+// keeps over many generated edits, and a clean merge of long texts.
+#include "support/merge.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+const std::string OURS = "ours";
+const std::string THEIRS = "theirs";
+
+struct MergeCase {
+  const char* name;
+  const char* base;
+  const char* ours;
+  const char* theirs;
+  const char* merged;
+  int conflicts;
+};
+
+const MergeCase kCases[] = {
+    {"separate edits merge cleanly", "a\nb\nc\nd\ne\n", "A\nb\nc\nd\ne\n", "a\nb\nc\nd\nE\n",
+     "A\nb\nc\nd\nE\n", 0},
+    {"changes one kept line apart merge cleanly", "a\nb\nc\nd\ne\n", "a\nB\nc\nd\ne\n",
+     "a\nb\nc\nD\ne\n", "a\nB\nc\nD\ne\n", 0},
+    {"different changes at the start", "a\nb\nc\n", "x\nb\nc\n", "y\nb\nc\n",
+     "<<<<<<< ours\nx\n=======\ny\n>>>>>>> theirs\nb\nc\n", 1},
+    {"different changes at the end", "a\nb\nc\n", "a\nb\nx\n", "a\nb\ny\n",
+     "a\nb\n<<<<<<< ours\nx\n=======\ny\n>>>>>>> theirs\n", 1},
+    {"one side changes the start, the other the end", "a\nb\nc\n", "x\nb\nc\n", "a\nb\ny\n",
+     "x\nb\ny\n", 0},
+    {"changes on adjacent lines are one conflict", "a\nb\nc\nd\n", "a\nB\nc\nd\n", "a\nb\nC\nd\n",
+     "a\n<<<<<<< ours\nB\nc\n=======\nb\nC\n>>>>>>> theirs\nd\n", 1},
+    {"an insertion next to a changed line is a conflict", "a\nb\nc\n", "a\nb\nnew\nc\n",
+     "a\nB\nc\n", "a\n<<<<<<< ours\nb\nnew\n=======\nB\n>>>>>>> theirs\nc\n", 1},
+    {"two conflicts in one text", "a\nb\nc\nd\ne\n", "A1\nb\nc\nd\nE1\n", "A2\nb\nc\nd\nE2\n",
+     "<<<<<<< ours\nA1\n=======\nA2\n>>>>>>> theirs\nb\nc\nd\n"
+     "<<<<<<< ours\nE1\n=======\nE2\n>>>>>>> theirs\n",
+     2},
+    {"the same change on both sides", "a\nb\nc\n", "a\nX\nc\nd\n", "a\nX\nc\nd\n", "a\nX\nc\nd\n",
+     0},
+    {"the same change and a change of one side", "a\nb\nc\nd\ne\n", "a\nX\nc\nd\nE\n",
+     "a\nX\nc\nd\ne\n", "a\nX\nc\nd\nE\n", 0},
+    {"a deletion against an edit", "a\nb\nc\n", "a\nc\n", "a\nB\nc\n",
+     "a\n<<<<<<< ours\n=======\nB\n>>>>>>> theirs\nc\n", 1},
+    {"an edit against a deletion", "a\nb\nc\n", "a\nB\nc\n", "a\nc\n",
+     "a\n<<<<<<< ours\nB\n=======\n>>>>>>> theirs\nc\n", 1},
+    {"a deletion and an append", "a\nb\nc\n", "a\nc\n", "a\nb\nc\nd\n", "a\nc\nd\n", 0},
+    {"the same deletion on both sides", "a\nb\nc\n", "a\nc\n", "a\nc\n", "a\nc\n", 0},
+    {"all empty", "", "", "", "", 0},
+    {"empty base, one side adds", "", "", "y\n", "y\n", 0},
+    {"empty base, both add differently", "", "x\n", "y\n",
+     "<<<<<<< ours\nx\n=======\ny\n>>>>>>> theirs\n", 1},
+    {"empty base, both add the same", "", "x\n", "x\n", "x\n", 0},
+    {"one side emptied, the other unchanged", "a\nb\n", "", "a\nb\n", "", 0},
+    {"one side emptied, the other edited", "a\nb\n", "", "a\nB\n",
+     "<<<<<<< ours\n=======\na\nB\n>>>>>>> theirs\n", 1},
+    {"no final line feed anywhere", "a\nb\nc", "A\nb\nc", "a\nb\nC", "A\nb\nC", 0},
+    {"adding the final line feed is a change", "a\nb", "a\nb\n", "a\nb", "a\nb\n", 0},
+    {"dropping the final line feed is a change", "a\nb\n", "a\nb\n", "a\nb", "a\nb", 0},
+    {"sides without final line feeds in a conflict", "a\nb\n", "a\nx", "a\ny",
+     "a\n<<<<<<< ours\nx\n=======\ny\n>>>>>>> theirs\n", 1},
+    {"an append after a last line without a line feed changes that line", "a\nb", "a\nb\nc", "A\nb",
+     "<<<<<<< ours\na\nb\nc\n=======\nA\nb\n>>>>>>> theirs\n", 1},
+    {"insertions at one point differ", "a\nb\n", "a\nx\nb\n", "a\ny\nb\n",
+     "a\n<<<<<<< ours\nx\n=======\ny\n>>>>>>> theirs\nb\n", 1},
+    {"insertions at one point are the same", "a\nb\n", "a\nx\nb\n", "a\nx\nb\n", "a\nx\nb\n", 0},
+    {"insertions at the start differ", "a\n", "x\na\n", "y\na\n",
+     "<<<<<<< ours\nx\n=======\ny\n>>>>>>> theirs\na\n", 1},
+    {"carriage returns are kept", "a\r\nb\r\nc\r\n", "A\r\nb\r\nc\r\n", "a\r\nb\r\nC\r\n",
+     "A\r\nb\r\nC\r\n", 0},
+};
+
+TEST(Merge3, MergesTheTableOfCases) {
+  for (const MergeCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const MergeResult result = Merge3(c.base, c.ours, c.theirs, OURS, THEIRS);
+    EXPECT_EQ(result.text, c.merged);
+    EXPECT_EQ(result.conflicts, c.conflicts);
+  }
+}
+
+TEST(Merge3, WritesTheLabelsGivenOnTheMarkers) {
+  const MergeResult result = Merge3("a\n", "b\n", "c\n", "out/room1.vyr", "new translation");
+  EXPECT_EQ(result.text, "<<<<<<< out/room1.vyr\nb\n=======\nc\n>>>>>>> new translation\n");
+  EXPECT_EQ(result.conflicts, 1);
+}
+
+/// How many times each line occurs, its final line feed left out so that a
+/// last line that gained one in a conflict hunk counts as itself; the marker
+/// lines are not counted.
+std::map<std::string, int> LineCounts(std::string_view text) {
+  std::map<std::string, int> counts;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string line(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (line.starts_with("<<<<<<< ") || line == "=======" || line.starts_with(">>>>>>> ")) continue;
+    ++counts[line];
+  }
+  return counts;
+}
+
+/// A random edit of the text: lines deleted, replaced and inserted, from few
+/// distinct lines so that the diffs meet repeated lines, and sometimes a last
+/// line without a line feed.
+std::string Edit(const std::string& text, std::mt19937& random) {
+  static const char* const LINES[] = {"a\n", "b\n", "c\n", "d\n", "\n"};
+  auto line = [&] { return std::string(LINES[random() % 5]); };
+  std::string edited;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    const std::size_t length = end == std::string_view::npos ? rest.size() : end + 1;
+    // 0 and 1 insert a line before it, 2 to 4 replace it, 5 and 6 delete it.
+    const unsigned roll = random() % 20;
+    if (roll < 5) edited += line();
+    if (roll < 2 || roll >= 7) edited += std::string(rest.substr(0, length));
+    rest.remove_prefix(length);
+  }
+  if (random() % 4 == 0) edited += line();
+  if (random() % 5 == 0 && !edited.empty() && edited.back() == '\n') edited.pop_back();
+  return edited;
+}
+
+/// Checks that no line of `side` is lost: each line occurs in the merge at
+/// least as often as the side has it beyond the base's count, since only a
+/// line the other side deleted or changed while this side kept it may go.
+void ExpectNoLineLost(const std::string& base, const std::string& side,
+                      const std::map<std::string, int>& merged) {
+  std::map<std::string, int> baseCounts = LineCounts(base);
+  for (const auto& [line, count] : LineCounts(side)) {
+    const auto found = merged.find(line);
+    EXPECT_GE(found == merged.end() ? 0 : found->second, count - baseCounts[line])
+        << "line \"" << line << "\"";
+  }
+}
+
+TEST(Merge3, KeepsItsLawsOverGeneratedEdits) {
+  std::mt19937 random(20240611);
+  for (int round = 0; round < 2000; ++round) {
+    std::string base;
+    for (unsigned n = random() % 12; n > 0; --n)
+      base += std::string(1, "abcd"[random() % 4]) + "\n";
+    const std::string ours = Edit(base, random);
+    const std::string theirs = Edit(base, random);
+    SCOPED_TRACE(::testing::Message()
+                 << "base \"" << base << "\" ours \"" << ours << "\" theirs \"" << theirs << "\"");
+
+    EXPECT_EQ(Merge3(base, base, theirs, OURS, THEIRS).text, theirs);
+    EXPECT_EQ(Merge3(base, ours, base, OURS, THEIRS).text, ours);
+    const MergeResult same = Merge3(base, ours, ours, OURS, THEIRS);
+    EXPECT_EQ(same.text, ours);
+    EXPECT_EQ(same.conflicts, 0);
+
+    const MergeResult result = Merge3(base, ours, theirs, OURS, THEIRS);
+    const std::map<std::string, int> merged = LineCounts(result.text);
+    ExpectNoLineLost(base, ours, merged);
+    ExpectNoLineLost(base, theirs, merged);
+    // Every line comes from one of the sides.
+    std::map<std::string, int> oursCounts = LineCounts(ours);
+    std::map<std::string, int> theirsCounts = LineCounts(theirs);
+    for (const auto& [line, count] : merged)
+      EXPECT_LE(count, oursCounts[line] + theirsCounts[line]) << "line \"" << line << "\"";
+
+    int markers = 0;
+    for (std::size_t at = result.text.find("<<<<<<< "); at != std::string::npos;
+         at = result.text.find("<<<<<<< ", at + 1))
+      ++markers;
+    EXPECT_EQ(markers, result.conflicts);
+    // Swapping the sides gives the same clean merge, or as many conflicts.
+    const MergeResult swapped = Merge3(base, theirs, ours, OURS, THEIRS);
+    EXPECT_EQ(swapped.conflicts, result.conflicts);
+    if (result.conflicts == 0) {
+      EXPECT_EQ(swapped.text, result.text);
+    }
+  }
+}
+
+TEST(Merge3, MergesLongTextsWithManySeparateEdits) {
+  // Ours changes every tenth line; theirs changes the lines five after those,
+  // inserts a line after those numbered 52 of every hundred and deletes those
+  // numbered 77. The expected text applies all of it to the base.
+  std::string base, ours, theirs, expected;
+  for (int i = 0; i < 4000; ++i) {
+    const std::string line = "line " + std::to_string(i) + "\n";
+    const std::string oursLine = i % 10 == 0 ? "hand-edited " + line : line;
+    const std::string theirsLine = i % 10 == 5 ? "retranslated " + line : line;
+    const std::string added = i % 100 == 52 ? "added after " + line : "";
+    const bool deleted = i % 100 == 77;
+    base += line;
+    ours += oursLine;
+    theirs += (deleted ? "" : theirsLine) + added;
+    expected += (deleted ? "" : i % 10 == 0 ? oursLine : theirsLine) + added;
+  }
+  const MergeResult result = Merge3(base, ours, theirs, OURS, THEIRS);
+  EXPECT_EQ(result.conflicts, 0);
+  EXPECT_EQ(result.text, expected);
+}
+
+}  // namespace
