@@ -164,7 +164,7 @@ class Batch {
     if (plan.out || plan.record) {
       std::optional<mode_t> mode;
       if (current.exists) mode = current.mode;
-      std::string error = records_->update(name, plan.out, next, mode);
+      std::string error = records_->update(name, plan.out, next, mode, !current.exists);
       if (!error.empty()) return CantWrite(shown, error);
     }
     Report(file, shown, plan, plan.out ? *plan.out : current.text, run.warnings);
@@ -180,7 +180,7 @@ class Batch {
   void Report(const std::string& file, const std::string& shown, const Rerun& plan,
               const std::string& output, long warnings) {
     long marked = CountMarkedLines(output);
-    long conflicts = plan.state == OutputState::KeptReadOnly ? 0 : CountConflicts(output);
+    long conflicts = CountConflicts(output);
     err_ << file << " -> " << shown << StateWords(plan.state, conflicts) << " ("
          << Count(marked, "marked line") << (warnings > 0 ? ", " + Count(warnings, "warning") : "")
          << ")\n";

@@ -102,25 +102,39 @@ void RecordFolder::Recover() {
   if (auto entry = ParseJournal(journal.text)) {
     FileText output = ReadWholeFile(OutputPath(entry->name));
     if (output.exists && output.error.empty() && output.text == entry->out)
-      WriteWholeFile(RecordPath(entry->name), records_, entry->record);
+      WriteRecord(entry->name, entry->record);
   }
   unlink(JournalPath().c_str());
 }
 
 std::string RecordFolder::update(const std::string& name, const std::optional<std::string>& out,
-                                 const std::string& record, std::optional<mode_t> mode) {
+                                 const std::string& record, std::optional<mode_t> mode,
+                                 bool fresh) {
   std::error_code ec;
   fs::create_directory(records_, ec);
   if (ec) return ec.message();
-  if (!out) return WriteWholeFile(RecordPath(name), records_, record);
-  std::string error = WriteWholeFile(JournalPath(), records_, JournalText(name, record, *out));
+  if (!out) return WriteRecord(name, record);
+  if (fresh) {
+    // A new output needs no journal: its record goes first, and a record
+    // without its output is an output deleted, which the next run makes again.
+    std::string error = WriteRecord(name, record);
+    return error.empty() ? WriteWholeFile(OutputPath(name), records_, *out, mode) : error;
+  }
+  std::string error = WriteWholeFile(JournalPath(), records_, JournalText(name, record, *out),
+                                     std::nullopt, Durability::Cached);
   if (!error.empty()) return error;
   error = WriteWholeFile(OutputPath(name), records_, *out, mode);
   if (!error.empty()) {
+    // The output kept its older text: there is nothing to complete.
     unlink(JournalPath().c_str());
     return error;
   }
-  error = WriteWholeFile(RecordPath(name), records_, record);
+  // When the record cannot be written, the journal stays for the next run.
+  error = WriteRecord(name, record);
   if (error.empty()) unlink(JournalPath().c_str());
   return error;
+}
+
+std::string RecordFolder::WriteRecord(const std::string& name, const std::string& record) {
+  return WriteWholeFile(RecordPath(name), records_, record, std::nullopt, Durability::Cached);
 }

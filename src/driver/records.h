@@ -26,12 +26,13 @@ class RecordFolder {
   FileText read(const std::string& name) const;
 
   /// Writes the output of that name (when `out` holds a text; with the mode
-  /// given, or a new file's) and records `record` as its translation. Returns
-  /// an empty string when both are in place, otherwise why not; the output
-  /// then holds its older text or, after a failed record, the new one, which
-  /// the next run records.
+  /// given, or a new file's) and records `record` as its translation; `fresh`
+  /// when there is no output of that name yet. Returns an empty string when
+  /// both are in place, otherwise why not; the output then holds its older
+  /// text or, after a failed record, the new one, which the next run records.
+  /// Only the output is synced to the disk before it takes its name.
   std::string update(const std::string& name, const std::optional<std::string>& out,
-                     const std::string& record, std::optional<mode_t> mode);
+                     const std::string& record, std::optional<mode_t> mode, bool fresh);
 
  private:
   std::string OutputPath(const std::string& name) const;
@@ -39,6 +40,7 @@ class RecordFolder {
   std::string JournalPath() const;
   /// Finishes the update a killed run was making, if any.
   void Recover();
+  std::string WriteRecord(const std::string& name, const std::string& record);
 
   std::string folder_;   ///< the output folder
   std::string records_;  ///< its record folder

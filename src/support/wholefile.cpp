@@ -110,9 +110,9 @@ class TempFile {
     }
     return true;
   }
-  /// Syncs and closes the file; false when either failed.
-  bool finish() {
-    bool ok = fsync(fd_) == 0;
+  /// Syncs the file when asked and closes it; false when either failed.
+  bool finish(Durability durability) {
+    bool ok = durability == Durability::Cached || fsync(fd_) == 0;
     int error = errno;
     ok = close(fd_) == 0 && ok;
     if (!ok && error != 0) errno = error;
@@ -177,10 +177,11 @@ FileText ReadWholeFile(const std::string& path) {
 }
 
 std::string WriteWholeFile(const std::string& path, const std::string& tempDir,
-                           std::string_view text, std::optional<mode_t> mode) {
+                           std::string_view text, std::optional<mode_t> mode,
+                           Durability durability) {
   TempFile temp(tempDir);
   if (temp.error() != 0) return SystemReason(temp.error());
-  if ((mode && fchmod(temp.fd(), *mode) != 0) || !temp.write(text) || !temp.finish() ||
+  if ((mode && fchmod(temp.fd(), *mode) != 0) || !temp.write(text) || !temp.finish(durability) ||
       !temp.place(path))
     return SystemReason(errno);
   return "";

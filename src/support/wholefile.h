@@ -22,13 +22,20 @@ struct FileText {
 /// Reads the file at path whole, byte for byte.
 FileText ReadWholeFile(const std::string& path);
 
+/// Whether a file written whole reaches the disk before it takes its name.
+enum class Durability {
+  Synced,  ///< synced first: the name holds the new text even after a power cut
+  Cached,  ///< left to the system: the name holds it for every process at once
+};
+
 /// Writes the text to path whole or not at all, through a temporary made in
 /// tempDir (which must be on the same file system). The file gets the mode
 /// bits given, or, with none, those any new file of this user gets. Returns
 /// an empty string when the file is in place, otherwise why it is not, as the
 /// system says it ("Permission denied").
 std::string WriteWholeFile(const std::string& path, const std::string& tempDir,
-                           std::string_view text, std::optional<mode_t> mode = std::nullopt);
+                           std::string_view text, std::optional<mode_t> mode = std::nullopt,
+                           Durability durability = Durability::Synced);
 
 /// Removes the temporaries in the folder that a writer was killed before it
 /// could remove (SIGKILL, a power cut). Returns how many were removed.
