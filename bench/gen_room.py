@@ -3,6 +3,11 @@
 
   gen_room.py room SIZE DIR        a room file DIR/rm12.cg of about SIZE bytes
                                    with its definition file DIR/defs.h
+  gen_room.py rooms COUNT DIR      COUNT small rooms DIR/rooms/rm1.cg ... of 2 to
+                                   6 KB, each including DIR/rooms/defs.h, and the
+                                   same statements in one room DIR/single/rm0.cg
+                                   (their bodies in order, one #include defs.h)
+                                   with its own copy DIR/single/defs.h
   gen_room.py SHAPE COUNT DIR      a room file DIR/rm12.cg of one shape:
       comment-line   one comment line of COUNT bytes (read as pieces of 511)
       vars           COUNT #var lines, every fourth one redefining one name
@@ -179,15 +184,37 @@ class Room:
             self.put(self.command(""))
 
 
-def room(size, out):
-    text = Room(12)
-    text.put("[ rm12.cg: a generated room\n\n#include defs.h\n\n")
+def header(name, what):
+    return f"[ {name}: {what}\n\n#include defs.h\n\n"
+
+
+def body(seed, size):
+    """Whole statements of a room seeded by seed, until they hold at least size bytes."""
+    text = Room(seed)
     n = 0
     while text.size < size:
         text.statement(n)
         n += 1
-    out("rm12.cg", "".join(text.parts))
+    return "".join(text.parts)
+
+
+def room(size, out):
+    top = header("rm12.cg", "a generated room")
+    out("rm12.cg", top + body(12, size - len(top)))
     out("defs.h", DEFS)
+
+
+def rooms(count, out):
+    """Small rooms for a batch, and one room of their bodies for a single run."""
+    sizes = random.Random(count)
+    bodies = []
+    for i in range(1, count + 1):
+        bodies.append(body(1000 + i, sizes.randrange(2 << 10, 6 << 10)))
+        out(f"rooms/rm{i}.cg", header(f"rm{i}.cg", "a generated room") + bodies[-1])
+    out("rooms/defs.h", DEFS)
+    top = header("rm0.cg", f"the bodies of {count} generated rooms")
+    out("single/rm0.cg", top + "".join(bodies))
+    out("single/defs.h", DEFS)
 
 
 def shape(kind, count, out):
@@ -220,11 +247,15 @@ def main():
     os.makedirs(folder, exist_ok=True)
 
     def out(name, text):
-        with open(os.path.join(folder, name), "w", newline="\n") as f:
+        path = os.path.join(folder, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", newline="\n") as f:
             f.write(text)
 
     if kind == "room":
         room(amount, out)
+    elif kind == "rooms":
+        rooms(amount, out)
     else:
         shape(kind, amount, out)
 

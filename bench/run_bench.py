@@ -1,17 +1,29 @@
 #!/usr/bin/env python3
 """Times the translator against `LC_ALL=C wc -w` and checks how its cost grows.
 
-  bench/run_bench.py [--zanto PATH] [--runs N] [--quick]
+  bench/run_bench.py [--zanto PATH] [--runs N] [--quick] [--batch-only]
 
 In one run: the median time of zanto and of `LC_ALL=C wc -w` on a generated
 50 MB room file and their ratio, zanto's throughput in MB/s, zanto's peak
 resident memory (from /usr/bin/time -v) at 1 MB and at 50 MB of input, and for
 each shape of input the time ratio per doubling of its size (2.0 is linear).
---quick uses smaller inputs and fewer runs. The translation goes to /dev/null;
-the inputs are written to a scratch folder that is removed at the end.
+
+Then a batch against a single run over the same statements: 2,000 generated
+rooms of 2 to 6 KB, each including a shared defs.h, translated by one
+`zanto -oOUT rm1.cg ... rm2000.cg` into a fresh OUT folder each run, against
+`zanto rm0.cg` on one room holding the bodies of all of them after a single
+#include defs.h. It reports the median CPU time (user + sys of the child) and
+wall time of each, the batch once more into the folder of its previous run,
+and the CPU ratio batch / single (target: at most 2). Only the exit status of
+the batch is checked, 0 on a fresh folder.
+
+--quick uses smaller inputs, 200 rooms and fewer runs; --batch-only runs only
+the batch section. The single-file translations go to /dev/null; the inputs
+and the batch's folders are written to a scratch folder removed at the end.
 """
 import argparse
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -54,6 +66,18 @@ def timed(command, cwd, runs):
     return statistics.median(times)
 
 
+def cpu_and_wall(command, cwd):
+    """The exit status, the CPU time (user + sys) and the wall time of one run of the command."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    start = time.perf_counter()
+    done = subprocess.run(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                          env=dict(os.environ, LC_ALL="C"))
+    wall = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu = after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime
+    return done.returncode, cpu, wall
+
+
 def peak_kb(command, cwd):
     """The peak resident memory of the command in KB, as /usr/bin/time -v reports it."""
     done = subprocess.run(["/usr/bin/time", "-v"] + command, cwd=cwd, stdout=subprocess.DEVNULL,
@@ -64,47 +88,97 @@ def peak_kb(command, cwd):
     sys.exit("no peak memory in the output of /usr/bin/time -v")
 
 
+def single_file_sections(zanto, scratch, quick, runs):
+    """One large room against wc -w, peak memory, and the growth of each shape of input."""
+    big = "8M" if quick else "50M"
+    small_dir, big_dir = os.path.join(scratch, "small"), os.path.join(scratch, "big")
+    generate("room", "1M", small_dir)
+    generate("room", big, big_dir)
+    room = ["rm12.cg"]
+    size_mb = os.path.getsize(os.path.join(big_dir, "rm12.cg")) / 1e6
+    t_zanto = timed([zanto] + room, big_dir, runs)
+    t_wc = timed(["wc", "-w"] + room, big_dir, runs)
+    print(f"room file: {size_mb:.1f} MB, median of {runs} runs")
+    print(f"  zanto      {t_zanto:7.3f} s  {size_mb / t_zanto:7.1f} MB/s")
+    print(f"  wc -w      {t_wc:7.3f} s  {size_mb / t_wc:7.1f} MB/s")
+    print(f"  ratio zanto / wc -w: {t_zanto / t_wc:.2f}  (target: at most 1.5)")
+    small_kb, big_kb = peak_kb([zanto] + room, small_dir), peak_kb([zanto] + room, big_dir)
+    print(f"peak memory: {small_kb} KB at 1 MB, {big_kb} KB at {size_mb:.0f} MB"
+          f"  (difference {big_kb - small_kb} KB, target: at most 2048)")
+
+    print("time ratio per doubling (2.00 is linear; target: at most 2.2)")
+    for kind, sizes in (QUICK_SHAPES if quick else SHAPES).items():
+        times = []
+        for amount in sizes:
+            folder = os.path.join(scratch, f"{kind}-{amount}")
+            generate(kind, amount, folder)
+            times.append(timed([zanto] + room, folder, runs))
+            shutil.rmtree(folder)
+        ratios = "  ".join(f"{b / a:.2f}" for a, b in zip(times, times[1:]))
+        shown = "  ".join(f"{t:.3f}" for t in times)
+        print(f"  {kind:13} sizes {' '.join(sizes):24} times {shown} s  ratios {ratios}")
+
+
+def batch_section(zanto, scratch, count, runs):
+    """Many small rooms in one batch against one room of the same statements."""
+    folder = os.path.join(scratch, "batch")
+    generate("rooms", str(count), folder)
+    rooms_dir, single_dir = os.path.join(folder, "rooms"), os.path.join(folder, "single")
+    names = [f"rm{i}.cg" for i in range(1, count + 1)]
+    rooms_mb = sum(os.path.getsize(os.path.join(rooms_dir, n)) for n in names) / 1e6
+    single_mb = os.path.getsize(os.path.join(single_dir, "rm0.cg")) / 1e6
+
+    fresh, again, single = [], [], []
+    again_status = set()
+    for k in range(runs):
+        out = os.path.join(scratch, f"out{k}")
+        status, cpu, wall = cpu_and_wall([zanto, "-o" + out] + names, rooms_dir)
+        if status != 0:
+            sys.exit(f"the batch into a fresh folder ended with status {status}")
+        fresh.append((cpu, wall))
+        status, cpu, wall = cpu_and_wall([zanto, "-o" + out] + names, rooms_dir)
+        again_status.add(status)
+        again.append((cpu, wall))
+        shutil.rmtree(out)
+        status, cpu, wall = cpu_and_wall([zanto, "rm0.cg"], single_dir)
+        if status != 0:
+            sys.exit(f"the single room ended with status {status}")
+        single.append((cpu, wall))
+
+    def medians(pairs):
+        return statistics.median(c for c, _ in pairs), statistics.median(w for _, w in pairs)
+
+    (f_cpu, f_wall), (a_cpu, a_wall) = medians(fresh), medians(again)
+    s_cpu, s_wall = medians(single)
+    print(f"batch of {count} rooms ({rooms_mb:.1f} MB) against one room of their bodies"
+          f" ({single_mb:.1f} MB), median of {runs} runs")
+    print(f"  batch, fresh folder     cpu {f_cpu:7.3f} s  wall {f_wall:7.3f} s")
+    note = "" if again_status == {0} else f"  (status {' '.join(map(str, sorted(again_status)))})"
+    print(f"  batch, same folder      cpu {a_cpu:7.3f} s  wall {a_wall:7.3f} s{note}")
+    print(f"  single room             cpu {s_cpu:7.3f} s  wall {s_wall:7.3f} s")
+    print(f"  cpu ratio batch / single: {f_cpu / s_cpu:.2f}  (target: at most 2)"
+          f"  wall ratio: {f_wall / s_wall:.2f}")
+    shutil.rmtree(folder)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--zanto", default=os.path.join(HERE, "..", "build", "zanto"))
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--quick", action="store_true")
+    parser.add_argument("--batch-only", action="store_true")
     args = parser.parse_args()
     zanto = os.path.abspath(args.zanto)
     if not os.access(zanto, os.X_OK):
         sys.exit(f"no program at {zanto}: build it first (make build)")
     runs = 3 if args.quick else args.runs
-    big = "8M" if args.quick else "50M"
 
     scratch = tempfile.mkdtemp(prefix="zanto_bench_")
     try:
-        small_dir, big_dir = os.path.join(scratch, "small"), os.path.join(scratch, "big")
-        generate("room", "1M", small_dir)
-        generate("room", big, big_dir)
-        room = ["rm12.cg"]
-        size_mb = os.path.getsize(os.path.join(big_dir, "rm12.cg")) / 1e6
-        t_zanto = timed([zanto] + room, big_dir, runs)
-        t_wc = timed(["wc", "-w"] + room, big_dir, runs)
-        print(f"room file: {size_mb:.1f} MB, median of {runs} runs")
-        print(f"  zanto      {t_zanto:7.3f} s  {size_mb / t_zanto:7.1f} MB/s")
-        print(f"  wc -w      {t_wc:7.3f} s  {size_mb / t_wc:7.1f} MB/s")
-        print(f"  ratio zanto / wc -w: {t_zanto / t_wc:.2f}  (target: at most 1.5)")
-        small_kb, big_kb = peak_kb([zanto] + room, small_dir), peak_kb([zanto] + room, big_dir)
-        print(f"peak memory: {small_kb} KB at 1 MB, {big_kb} KB at {size_mb:.0f} MB"
-              f"  (difference {big_kb - small_kb} KB, target: at most 2048)")
-
-        print("time ratio per doubling (2.00 is linear; target: at most 2.2)")
-        for kind, sizes in (QUICK_SHAPES if args.quick else SHAPES).items():
-            times = []
-            for amount in sizes:
-                folder = os.path.join(scratch, f"{kind}-{amount}")
-                generate(kind, amount, folder)
-                times.append(timed([zanto] + room, folder, runs))
-                shutil.rmtree(folder)
-            ratios = "  ".join(f"{b / a:.2f}" for a, b in zip(times, times[1:]))
-            shown = "  ".join(f"{t:.3f}" for t in times)
-            print(f"  {kind:13} sizes {' '.join(sizes):24} times {shown} s  ratios {ratios}")
+        if not args.batch_only:
+            single_file_sections(zanto, scratch, args.quick, runs)
+        batch_section(zanto, scratch, 200 if args.quick else 2000, runs)
     finally:
         shutil.rmtree(scratch)
 
