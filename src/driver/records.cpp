@@ -53,8 +53,13 @@ std::optional<Journal> ParseJournal(const std::string& text) {
   if (!(lengths >> name >> record >> out)) return std::nullopt;
   size_t at = lineEnd + 1;
   if (text.size() - at != name + record + out) return std::nullopt;
-  return Journal{text.substr(at, name), text.substr(at + name, record),
-                 text.substr(at + name + record, out)};
+  Journal journal{text.substr(at, name), text.substr(at + name, record),
+                  text.substr(at + name + record, out)};
+  // The name is an output's: one name in the folder, never a path.
+  if (journal.name.empty() || journal.name.find('/') != std::string::npos ||
+      journal.name == "." || journal.name == "..")
+    return std::nullopt;
+  return journal;
 }
 
 }  // namespace
