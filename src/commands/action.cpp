@@ -5,8 +5,8 @@
 #include "commands/action.h"
 
 #include "commands/handlers.h"
-#include "driver/parse.h"
 #include "output/output.h"
+#include "reader/expect.h"
 #include "reader/token.h"
 
 void Action(Symbol& command) {

@@ -4,7 +4,7 @@
 #include "conditions/condtree.h"
 
 #include "conditions/testnodes.h"
-#include "driver/parse.h"
+#include "reader/expect.h"
 #include "reader/token.h"
 #include "symbols/symbol.h"
 

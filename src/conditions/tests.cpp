@@ -5,7 +5,7 @@
 
 #include "commands/action.h"
 #include "conditions/testnodes.h"
-#include "driver/parse.h"
+#include "reader/expect.h"
 #include "reader/input.h"
 #include "reader/token.h"
 #include "symbols/symbol.h"

@@ -9,8 +9,8 @@
 #include <iterator>
 
 #include "commands/action.h"
-#include "driver/parse.h"
 #include "output/output.h"
+#include "reader/expect.h"
 #include "reader/input.h"
 #include "reader/token.h"
 

@@ -21,8 +21,8 @@
 
 #include "driver/records.h"
 #include "driver/rerun.h"
-#include "driver/room.h"
-#include "driver/zanto.h"
+#include "statements/room.h"
+#include "statements/translate.h"
 #include "support/dosfs.h"
 #include "support/makename.h"
 

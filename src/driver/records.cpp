@@ -56,8 +56,8 @@ std::optional<Journal> ParseJournal(const std::string& text) {
   Journal journal{text.substr(at, name), text.substr(at + name, record),
                   text.substr(at + name + record, out)};
   // The name is an output's: one name in the folder, never a path.
-  if (journal.name.empty() || journal.name.find('/') != std::string::npos ||
-      journal.name == "." || journal.name == "..")
+  if (journal.name.empty() || journal.name.find('/') != std::string::npos || journal.name == "." ||
+      journal.name == "..")
     return std::nullopt;
   return journal;
 }

@@ -1,28 +1,19 @@
-// The driver: the program's start-up and the frame of a translation. A run
-// takes the switches and command files off the command line, translates the
-// first file named (or, with -o, every file named, each into a file of its
-// own), and turns any fatal error into its message and exit status 1.
+// The driver: the program proper. A run takes the switches and command files
+// off the command line, translates the first file named (or, with -o, every
+// file named, each into a file of its own), and turns any fatal error into its
+// message and exit status 1.
 #include "driver/zanto.h"
 
-#include <cctype>
-#include <new>
 #include <optional>
 
-#include "commands/action.h"
 #include "driver/batch.h"
-#include "driver/parse.h"
-#include "driver/room.h"
 #include "output/output.h"
-#include "reader/input.h"
-#include "reader/token.h"
+#include "statements/translate.h"
 #include "support/eprintf.h"
 #include "support/exargs.h"
 #include "support/fatal.h"
 #include "support/getargs.h"
-#include "support/makename.h"
 #include "support/progname.h"
-#include "symbols/builtins.h"
-#include "symbols/symbol.h"
 
 namespace {
 
@@ -33,18 +24,6 @@ std::string outDir;
 void SetOutDir(const char* dir) {
   if (!*dir) Fatal("-o needs a folder written right after it, as in -ovyr\n");
   outDir = dir;
-}
-
-/// Sets back what one translation changes.
-void ResetTranslation() {
-  ResetReader();
-  ResetInput();
-  ResetSymbols();
-  ResetNesting();
-  fileDepth = 0;
-  haveCode = 0;
-  gameName.clear();
-  objStr.clear();
 }
 
 /// Sets every module back to its state at start-up.
@@ -118,69 +97,10 @@ int Main(const std::vector<std::string>& args, std::ostream& outStream, std::ost
         "Only %s is translated; the other files named are left alone (use -oDIR to "
         "translate each).\n",
         files[0].c_str());
-  SetUpSearchList();
-  InstallBuiltins();
-  Translate(files[0].c_str());
-  return 0;
-}
-
-/// Runs the work; a fatal error's message goes where it belongs, after what
-/// the translation wrote before it. Returns the work's status, or 1 after a
-/// fatal error.
-template <typename Work>
-int Guarded(Work work, std::ostream& outStream, std::ostream& err) {
-  try {
-    return work();
-  } catch (const FatalError& error) {
-    out.flush();
-    (error.stream == FatalStream::Output ? outStream : err) << error.message;
-  } catch (const std::bad_alloc&) {
-    out.flush();
-    err << "Out of memory\n";
-  }
-  return 1;
+  return TranslateOne(files[0], outStream, err).status;
 }
 
 }  // namespace
-
-FileRun TranslateOne(const std::string& name, std::ostream& outStream, std::ostream& err) {
-  ResetTranslation();
-  out.setSink(&outStream);
-  FileRun run;
-  run.status = Guarded(
-      [&] {
-        SetUpSearchList();
-        InstallBuiltins();
-        Translate(name.c_str());
-        out.flush();
-        return 0;
-      },
-      outStream, err);
-  run.warnings = warningCount;
-  return run;
-}
-
-void Translate(const char* name) {
-  std::string ext = OwnExtension(name);
-  bool room = ext == ".cg";
-  if (!room && ext.size() == 3 && ext[0] == '.' && std::tolower(ext[1]) == 'c' &&
-      std::tolower(ext[2]) == 'g')
-    Warn(std::string(name) +
-         " is translated as a definition file: only a lower-case .cg extension marks a room "
-         "file.\n");
-  gameName = GetName(std::string(name));
-  out << ";;; " << gameName << "\n\n\n";
-  if (room) {
-    out << "(script# " << (gameName.size() > 2 ? gameName.substr(2) : "") << ")\n\n";
-    out << "(public " << gameName << " 0)\n\n\n";
-  }
-  OpenSourceFile(name);
-  Parse();
-  if (tokType == '}') Warn("Unmatched closing brace: the rest of the file is not translated.\n");
-  // The closing lines belong to the frame: they are written even when a stray
-  // '}' in an included file ended the translation while that file was open.
-  if (room) out.writeAt(1, ")\n)\n");
-}
 
 int Run(const std::vector<std::string>& args, std::ostream& outStream, std::ostream& err) {
   ResetAll();

@@ -1,6 +1,6 @@
 // The room header and the state it depends on: whether it has been written,
 // and the game name it names.
-#include "driver/room.h"
+#include "statements/room.h"
 
 #include "output/output.h"
 #include "support/makename.h"

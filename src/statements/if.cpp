@@ -2,14 +2,15 @@
 // tree and the blocks, which the main loop translates, and attaches an "else"
 // block that follows, also on a later line, but never from beyond the end of
 // the file in which the statement began when that file closed its block.
-#include "conditions/if.h"
+#include "statements/if.h"
 
 #include <string>
 
 #include "conditions/condtree.h"
-#include "driver/parse.h"
 #include "output/output.h"
+#include "reader/expect.h"
 #include "reader/token.h"
+#include "statements/parse.h"
 #include "symbols/symbol.h"
 
 namespace {

@@ -1,24 +1,22 @@
-// The main loop and the punctuation checks.
+// The main loop.
 //
 //   statement -> directive | command | ++var | --var | var op value | if ... | goto word | :label
 //
 // Each translator reads the rest of its statement and leaves the reader at the
 // first token after it. The loop itself writes labels and goto as marker lines
 // and copies any token that begins no statement, with a warning.
-#include "driver/parse.h"
+#include "statements/parse.h"
 
 #include "commands/action.h"
-#include "conditions/if.h"
 #include "directives/direct.h"
-#include "driver/room.h"
 #include "output/output.h"
 #include "reader/input.h"
 #include "reader/token.h"
+#include "statements/if.h"
+#include "statements/room.h"
 #include "symbols/symbol.h"
 
 namespace {
-
-int nestLevel = 0;
 
 /// A token that begins no statement: reported, and copied into the translation.
 void Unknown() {
@@ -83,12 +81,6 @@ void Dispatch(Symbol& symbol) {
   }
 }
 
-/// Reads one token and ends the run unless its type is the expected character.
-void Expect(char wanted, const char* message) {
-  NewToken();
-  if (tokType != wanted) SourceFatal(message);
-}
-
 }  // namespace
 
 void Parse() {
@@ -106,32 +98,4 @@ void Parse() {
       Unknown();
     }
   }
-}
-
-void OpenP() {
-  Expect('(', "Expected opening parenthesis.\n");
-}
-void CloseP() {
-  Expect(')', "Expected closing parenthesis.\n");
-}
-void OpenB() {
-  Expect('{', "Expected opening brace.\n");
-}
-void CloseB() {
-  Expect('}', "Expected closing brace.\n");
-}
-
-Nesting::Nesting() {
-  if (nestLevel >= MAX_NESTING)
-    SourceFatal("Blocks and groups nested more than " + std::to_string(MAX_NESTING) +
-                " levels deep.\n");
-  ++nestLevel;
-}
-
-Nesting::~Nesting() {
-  --nestLevel;
-}
-
-void ResetNesting() {
-  nestLevel = 0;
 }

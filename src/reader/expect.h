@@ -1,12 +1,7 @@
-// The main loop: reads a statement's first token, looks it up and hands the
-// statement to its translator. It runs over the whole file and over each block
-// of an `if`, returning at the end of the input or at an unmatched '}'.
-// Also the punctuation checks that the translators use.
+// What the translators expect to read next: the punctuation checks, each of
+// which reads one token and ends the run unless it is the character expected,
+// and the bound on how deep blocks and condition groups nest.
 #pragma once
-
-/// Translates statements until the end of the input or an unmatched '}',
-/// which is left for the caller to read.
-void Parse();
 
 /// Each reads one token and ends the run unless it is the expected character.
 void OpenP();   ///< '(' : "Expected opening parenthesis."
