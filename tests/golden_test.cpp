@@ -1,14 +1,16 @@
 // End-to-end golden cases. A case is a folder under tests/golden (at any depth)
 // that holds `args` (the command line after the program name, as a shell would
-// read it), its input files, and the expected `expected_stdout`,
-// `expected_stderr` and `expected_status`. A case may also hold
-// `expected_files/`: every folder inside it must, after the run, hold exactly
-// those files with exactly those bytes (so a leftover or a partial file shows),
-// and every file directly inside it must match the file of that name.
+// read it), its input files, the expected `expected_stdout`, `expected_stderr`
+// and `expected_status`, and a one-line `README` saying what it checks. A case
+// may also hold `expected_files/`: every folder inside it must, after the run,
+// hold exactly those files with exactly those bytes (so a leftover or a partial
+// file shows), and every file directly inside it must match the file of that
+// name.
 //
 // The program runs in a scratch copy of the case's folder, made in a fresh
 // temporary folder (under the same folder name, so names that climb out of the
-// case's folder still find it) and removed afterwards. Folders whose names
+// case's folder still find it) and removed afterwards. The copy leaves out the
+// case's README, so a pattern such as `*` never meets it. Folders whose names
 // begin with '_' hold files that several cases link to; the copy follows links.
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -76,6 +78,18 @@ class ScratchFolder {
   fs::path path_;
 };
 
+/// The name of the file in which a case says what it checks; it is no input.
+const char* const README_NAME = "README";
+
+/// Copies a case's folder to `run` for the program, following links and
+/// leaving out the case's README.
+void CopyCase(const fs::path& dir, const fs::path& run) {
+  fs::create_directory(run, dir);
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename() != README_NAME)
+      fs::copy(entry.path(), run / entry.path().filename(), fs::copy_options::recursive);
+}
+
 /// The regular files directly inside a folder, by name, with their bytes.
 std::map<std::string, std::string> FilesIn(const fs::path& dir) {
   std::map<std::string, std::string> files;
@@ -105,7 +119,7 @@ TEST_P(Golden, MatchesExpectedOutput) {
   fs::path dir = fs::path(GOLDEN_DIR) / GetParam();
   ScratchFolder scratch;
   fs::path run = scratch.path() / dir.filename();
-  fs::copy(dir, run, fs::copy_options::recursive);
+  CopyCase(dir, run);
   fs::path outFile = scratch.path() / "stdout";
   fs::path errFile = scratch.path() / "stderr";
   std::string command = "cd '" + run.string() + "' && '" ZANTO_BINARY "' >'" + outFile.string() +

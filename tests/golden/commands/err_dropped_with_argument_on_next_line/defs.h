@@ -1,2 +1,1 @@
-[ Commands for a failing statement.
-#action c4() 4
+../../_fixtures/commands.h

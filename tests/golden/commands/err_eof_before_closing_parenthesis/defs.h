@@ -1,2 +1,1 @@
-[ Commands for a failing statement.
-#action c0() 0
+../../_fixtures/commands.h

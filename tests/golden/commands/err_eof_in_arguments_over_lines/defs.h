@@ -1,2 +1,1 @@
-[ Commands for a failing statement.
-#action c103() 103
+../../_fixtures/commands.h

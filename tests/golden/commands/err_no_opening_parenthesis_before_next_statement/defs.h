@@ -1,3 +1,1 @@
-[ Commands for a failing statement.
-#action c26() 26
-#action c112() 112
+../../_fixtures/commands.h

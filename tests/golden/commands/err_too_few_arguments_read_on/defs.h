@@ -1,3 +1,1 @@
-[ Commands for a failing statement.
-#action c18() 18
-#action c0() 0
+../../_fixtures/commands.h

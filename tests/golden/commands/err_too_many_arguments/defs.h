@@ -1,3 +1,1 @@
-[ Commands for a failing statement.
-#action c100() 100
-#action c92() 92
+../../_fixtures/commands.h
