@@ -1,8 +1,6 @@
 // Unit tests of the directive translator: the wrapping of message texts, which
 // symbols a #define aliases, and what the directives register in the symbol
-// tables (read from a scratch source file through the real token reader);
-// whole translations of definitions, aliases, messages and operands read past
-// the end of an included file.
+// tables, read from a scratch source file through the real token reader.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,7 +13,6 @@
 #include "output/output.h"
 #include "reader/input.h"
 #include "reader/token.h"
-#include "run_fixture.h"
 #include "support/eprintf.h"
 #include "support/fatal.h"
 #include "symbols/builtins.h"
@@ -247,84 +244,4 @@ TEST_F(DirectiveFile, ActionWithoutParenthesisIsFatal) {
   EXPECT_NE(message.find("Expected opening parenthesis.\n"), std::string::npos) << message;
 }
 
-using DirectiveRun = TranslationRun;
-
-TEST_F(DirectiveRun, DirectivesTakeOperandsFromTheIncludingFile) {
-  Check(
-      {"operands read past the end of an included file; the line is written at that depth",
-       {{"i.h", "#var x"},
-        {"j.h", "#message 3"},
-        {"t.txt", "#include i.h\n5\n#include j.h\n\"hi\"\n"}},
-       {"t.txt"},
-       0,
-       kTop + "(include i.h)\n(global\t_x\t105)\t\t\t\t;var\n(include j.h)\n(define msg3 \"hi\")\n",
-       kBanner});
-}
-
-TEST_F(DirectiveRun, DefinitionsAndAliases) {
-  Check({"aliases of aliases, of have.match, of tests; values that make no alias",
-         {{"t.txt",
-           "#var v 5\n#flag have.match 4\n#test equaln(a b) 1\n#action go (#var x 1) 18\n"
-           "#action stop (r) 12\n#define rn v\n#define rr rn\n#define hm have.match\n"
-           "#define eq equaln\n#define inc #include\n#define s \"two  words\"\n"
-           "#define otherwise else\n#define go stop\n"
-           "if (rr == 2 && hm && eq(rr 1) && !eq(rn x) && !hm) {\n  go(f);\n}\ninc x\n"}},
-         {"t.txt"},
-         0,
-         kTop +
-             "(global\t_v\t105)\t\t\t\t;var\n(define\t_have.match\t4)\t\t\t\t;flag\n"
-             "(define _rn _v)\n(define _rr _rn)\n(define _hm _have.match)\n(define _eq equaln)\n"
-             "(define _inc #include)\n(define _s two words)\n(define _otherwise else)\n"
-             "(define _go stop)\n" +
-             kHeader +
-             "(if\n(and\n(== _rr 2)\n(OneSet _hm)\n(== _rr 1)\n(!= _rn _x)\n(NoneSet _hm)\n)\n\n"
-             "(SetFlag _f)\n)\nincx",
-         kBanner + "t.txt:17: Unknown token: inc\nt.txt:17: Unknown token: x\n"});
-  Check(
-      {"an include name given as a string, directives inside a block",
-       {{"q.h", "#flag g 2\n"}, {"t.txt", "#include \"q.h\"\nif (g) {\n#var x 3\n%view vw 2\n}\n"}},
-       {"t.txt"},
-       0,
-       kTop + "(include q.h)\n" + kHeader +
-           "(if\n(OneSet _g)\n\n(global\t_x\t103)\t\t\t\t;var\n(define\t_vw\t2)\t\t\t\t;view\n)\n",
-       kBanner});
-  Check(WithDefs("a word declared as a flag is no else", "#flag else 2\nif (v) {} else {}\n", 0,
-                 kTop + kInclude + "(define\t_else\t2)\t\t\t\t;flag\n" + kHeader +
-                     "(if\n(!= _v 0)\n\n)\nelse{",
-                 "t.txt:3: Unknown token: else\nt.txt:3: Unknown token: {\n"
-                 "t.txt:3: Unmatched closing brace: the rest of the file is not translated.\n"));
-}
-
-TEST_F(DirectiveRun, MessageTextsKeepEscapesAndBreakOnlyAtSpaces) {
-  const std::string a36(36, 'a');
-  Check({"escaped tab, word text, empty text, escaped return",
-         {{"t.txt", "#message 1 \"" + a36 +
-                        "\\\tx y\"\n#message 2 hello\n#message 3 \"\"\n#message 4 \"ab\\rcd\"\n"}},
-         {"t.txt"},
-         0,
-         kTop + "(define msg1 \"" + a36 +
-             "\\\tx\ny\")\n(define msg2 \"hello\")\n(define msg3 \"\")\n"
-             "(define msg4 \"ab\\\r\ncd\")\n",
-         kBanner});
-}
-
 }  // namespace
-
-TEST_F(DirectiveRun, ANumberOperandThatIsNoNumberEndsTheRun) {
-  const std::string top = ";;; t\n\n\n";
-  for (const auto& [source, token] :
-       std::vector<std::pair<std::string, std::string>>{{"#var score xx\n", "xx"},
-                                                        {"#flag lit on\n", "on"},
-                                                        {"#action go(a) twelve\n", "twelve"},
-                                                        {"#test here() (\n", "("},
-                                                        {"#message first \"Hi\"\n", "first"},
-                                                        {"#var n\n:a\n", ":a"}}) {
-    int line = source.find('\n') + 1 < source.size() ? 2 : 1;
-    Check({source,
-           {{"t.txt", source}},
-           {"t.txt"},
-           1,
-           top,
-           kBanner + "t.txt:" + std::to_string(line) + ": Expected a number: " + token + "\n"});
-  }
-}

@@ -49,6 +49,33 @@ TEST_F(ReaderTest, SplitsTextIntoTokens) {
       {"ab\rcd", {{T_WORD, "ab"}, {T_WORD, "cd"}}},
       {"ab\x1a cd", {{T_WORD, "ab"}}},
       {"last", {{T_WORD, "last"}}},
+      {"x-5", {{T_WORD, "x"}, {T_NUMBER, "-5"}}},
+      {"7-3", {{T_NUMBER, "7"}, {T_NUMBER, "-3"}}},
+      {"--5 -x", {{T_WORD, "--"}, {T_NUMBER, "5"}, {T_WORD, "-"}, {T_WORD, "x"}}},
+      {"-\n5", {{T_WORD, "-"}, {T_NUMBER, "5"}}},
+      {"12:x", {{T_NUMBER, "12"}, {T_LABEL, ":x"}}},
+      {"12a3", {{T_NUMBER, "12"}, {T_WORD, "a3"}}},
+      {"1'2", {{T_NUMBER, "1"}, {T_NUMBER, "2"}}},
+      {"+'=", {{T_WORD, "+"}, {T_WORD, "="}}},
+      {"x'y z'", {{T_WORD, "xy"}, {T_WORD, "z"}}},
+      {"a!b", {{T_WORD, "a"}, {'!', "!"}, {T_WORD, "b"}}},
+      {"!== ! =", {{T_WORD, "!=="}, {'!', "!"}, {T_WORD, "="}}},
+      {"x@=y", {{T_WORD, "x"}, {T_WORD, "@="}, {T_WORD, "y"}}},
+      {"a. .a", {{T_WORD, "a."}, {'.', "."}, {T_WORD, "a"}}},
+      {": a:b", {{T_LABEL, ":"}, {T_WORD, "a:b"}}},
+      {"a(b)c{d}",
+       {{T_WORD, "a"},
+        {'(', "("},
+        {T_WORD, "b"},
+        {')', ")"},
+        {T_WORD, "c"},
+        {'{', "{"},
+        {T_WORD, "d"},
+        {'}', "}"}}},
+      {"=\"x\"", {{T_WORD, "="}, {T_STRING, "x"}}},
+      {"\"ab\"cd", {{T_STRING, "ab"}, {T_WORD, "cd"}}},
+      {"\"a\" \"b\"", {{T_STRING, "a"}, {T_STRING, "b"}}},
+      {"a\\b", {{T_WORD, "a\\b"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -62,21 +89,31 @@ TEST_F(ReaderTest, NulInsideALineEndsThatLine) {
   EXPECT_EQ(ReadAll(), (Tokens{{T_WORD, "ab"}, {T_WORD, "ef"}}));
 }
 
-TEST_F(ReaderTest, NumbersWrapAtSixteenBits) {
-  const std::pair<const char*, int> cases[] = {{"32767", 32767}, {"32768", -32768}, {"65535", -1},
-                                               {"65536", 0},     {"-7", -7},        {"007", 7}};
-  for (const auto& [text, value] : cases) {
-    SCOPED_TRACE(text);
-    Open(text);
+TEST_F(ReaderTest, NumbersAreSixteenBitValues) {
+  struct Case {
+    const char* text;
+    int value;
+    const char* read;  ///< the token's text: the characters of the number only
+  };
+  const Case cases[] = {
+      {"32767", 32767, "32767"}, {"32768", -32768, "32768"},
+      {"65535", -1, "65535"},    {"65536", 0, "65536"},
+      {"-7", -7, "-7"},          {"007", 7, "007"},
+      {"-0", 0, "-0"},           {"-32768", -32768, "-32768"},
+      {"-1x", -1, "-1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Open(c.text);
     ASSERT_EQ(NewToken(), 1);
     EXPECT_EQ(tokType, T_NUMBER);
-    EXPECT_EQ(tokVal, value);
-    EXPECT_EQ(token, text);
+    EXPECT_EQ(tokVal, c.value);
+    EXPECT_EQ(token, c.read);
   }
 }
 
 TEST_F(ReaderTest, StringsCollapseBlanksAndKeepEscapes) {
-  const std::pair<const char*, const char*> cases[] = {
+  const std::pair<std::string, std::string> cases[] = {
       {"\"one  two\\n   three\"", "one two\\\nthree"},
       {"\"ab\ncd\"", "abcd"},
       {"\"ab\n    cd\"", "ab cd"},
@@ -87,6 +124,19 @@ TEST_F(ReaderTest, StringsCollapseBlanksAndKeepEscapes) {
       {"\"end\\\nnext\"", "end\\next"},
       {"\"x\r\ny\"", "xy"},
       {"\"\"", ""},
+      {"\"a\\n\n   b\"", "a\\\nb"},                 // no space after a stored line feed
+      {"\"a \\n b\"", "a \\\nb"},                   // the space before the escape stays
+      {"\"a\\r  b\"", "a\\\r\nb"},                  // \r stores a carriage return and a line feed
+      {"\"a\\   b\"", "a\\  b"},                    // the escaped blank is stored as it is
+      {"\"a\\\tq\"", "a\\\tq"},                     // so is an escaped tab
+      {"\"a\\\n   b\"", "a\\ b"},                   // a backslash ending the line, then indentation
+      {"\"a [b\"", "a [b"},                         // no comment inside a string
+      {"\"ab\n\ncd\"", "abcd"},                     // empty lines inside a string
+      {"\"a\rb\"", "ab"},                           // a lone carriage return is not stored
+      {std::string("\"ab\0xx\ncd\"", 10), "abcd"},  // a NUL ends the line
+      {"\"  two \"", " two "},
+      {"\"a\\\\\"", "a\\\\"},
+      {"\"a\\\"\"", "a\\\""},
   };
   for (const auto& [text, stored] : cases) {
     SCOPED_TRACE(text);
@@ -95,12 +145,6 @@ TEST_F(ReaderTest, StringsCollapseBlanksAndKeepEscapes) {
     EXPECT_EQ(tokType, T_STRING);
     EXPECT_EQ(token, stored);
   }
-}
-
-TEST_F(ReaderTest, CommentLinesGoToTheOutputWhenPassed) {
-  Open("[ first\nspeed = 5; [ a remark\n x");
-  EXPECT_EQ(ReadAll(), (Tokens{{T_WORD, "speed"}, {T_WORD, "="}, {T_NUMBER, "5"}, {T_WORD, "x"}}));
-  EXPECT_EQ(output_.str(), "\t\t\t\t\t;[ first\n\t\t\t\t\t;[ a remark\n");
 }
 
 TEST_F(ReaderTest, PushBackAndPreviousToken) {
@@ -184,15 +228,6 @@ TEST_F(ReaderTest, StringNeverContinuesIntoTheIncludingFile) {
   }
 }
 
-TEST_F(ReaderTest, GetArgsCopiesTheRawText) {
-  Open("said(look,  \"tree\"\r\n  now) next");
-  NewToken();
-  GetArgs();
-  EXPECT_EQ(token, "(look,  \"tree\"  now)");
-  NewToken();
-  EXPECT_EQ(token, "next");
-}
-
 TEST_F(ReaderTest, GetArgsOpenAtTheEndIsAnError) {
   Open("said(look");
   NewToken();
@@ -227,91 +262,16 @@ TEST_F(ReaderTest, FilesAreFoundByDosNames) {
   }
 }
 
-TEST_F(ReaderTest, TokenBoundaries) {
-  struct Case {
-    const char* text;
-    Tokens tokens;
-  };
-  const Case cases[] = {
-      {"x-5", {{T_WORD, "x"}, {T_NUMBER, "-5"}}},
-      {"7-3", {{T_NUMBER, "7"}, {T_NUMBER, "-3"}}},
-      {"--5 -x", {{T_WORD, "--"}, {T_NUMBER, "5"}, {T_WORD, "-"}, {T_WORD, "x"}}},
-      {"-\n5", {{T_WORD, "-"}, {T_NUMBER, "5"}}},
-      {"12:x", {{T_NUMBER, "12"}, {T_LABEL, ":x"}}},
-      {"12a3", {{T_NUMBER, "12"}, {T_WORD, "a3"}}},
-      {"1'2", {{T_NUMBER, "1"}, {T_NUMBER, "2"}}},
-      {"+'=", {{T_WORD, "+"}, {T_WORD, "="}}},
-      {"x'y z'", {{T_WORD, "xy"}, {T_WORD, "z"}}},
-      {"a!b", {{T_WORD, "a"}, {'!', "!"}, {T_WORD, "b"}}},
-      {"!== ! =", {{T_WORD, "!=="}, {'!', "!"}, {T_WORD, "="}}},
-      {"x@=y", {{T_WORD, "x"}, {T_WORD, "@="}, {T_WORD, "y"}}},
-      {"a. .a", {{T_WORD, "a."}, {'.', "."}, {T_WORD, "a"}}},
-      {": a:b", {{T_LABEL, ":"}, {T_WORD, "a:b"}}},
-      {"a(b)c{d}",
-       {{T_WORD, "a"},
-        {'(', "("},
-        {T_WORD, "b"},
-        {')', ")"},
-        {T_WORD, "c"},
-        {'{', "{"},
-        {T_WORD, "d"},
-        {'}', "}"}}},
-      {"=\"x\"", {{T_WORD, "="}, {T_STRING, "x"}}},
-      {"\"ab\"cd", {{T_STRING, "ab"}, {T_WORD, "cd"}}},
-      {"\"a\" \"b\"", {{T_STRING, "a"}, {T_STRING, "b"}}},
-      {"a\\b", {{T_WORD, "a\\b"}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    Open(c.text);
-    EXPECT_EQ(ReadAll(), c.tokens);
-  }
-}
-
-TEST_F(ReaderTest, MinusZeroAndTheLowestNumber) {
-  const std::pair<const char*, int> cases[] = {{"-0", 0}, {"-32768", -32768}, {"-1x", -1}};
-  for (const auto& [text, value] : cases) {
-    SCOPED_TRACE(text);
-    Open(text);
-    ASSERT_EQ(NewToken(), 1);
-    EXPECT_EQ(tokType, T_NUMBER);
-    EXPECT_EQ(tokVal, value);
-  }
-  EXPECT_EQ(token, "-1");
-}
-
-TEST_F(ReaderTest, StringBlanksEscapesAndLineEnds) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"\"a\\n\n   b\"", "a\\\nb"},                 // no space after a stored line feed
-      {"\"a \\n b\"", "a \\\nb"},                   // the space before the escape stays
-      {"\"a\\r  b\"", "a\\\r\nb"},                  // \r stores a carriage return and a line feed
-      {"\"a\\   b\"", "a\\  b"},                    // the escaped blank is stored as it is
-      {"\"a\\\tq\"", "a\\\tq"},                     // so is an escaped tab
-      {"\"a\\\n   b\"", "a\\ b"},                   // a backslash ending the line, then indentation
-      {"\"a [b\"", "a [b"},                         // no comment inside a string
-      {"\"ab\n\ncd\"", "abcd"},                     // empty lines inside a string
-      {"\"a\rb\"", "ab"},                           // a lone carriage return is not stored
-      {std::string("\"ab\0xx\ncd\"", 10), "abcd"},  // a NUL ends the line
-      {"\"  two \"", " two "},
-      {"\"a\\\\\"", "a\\\\"},
-      {"\"a\\\"\"", "a\\\""},
-  };
-  for (const auto& [text, stored] : cases) {
-    SCOPED_TRACE(text);
-    Open(text);
-    ASSERT_EQ(NewToken(), 1);
-    EXPECT_EQ(tokType, T_STRING);
-    EXPECT_EQ(token, stored);
-  }
-}
-
-TEST_F(ReaderTest, CommentLinesRunToTheLineEnd) {
+TEST_F(ReaderTest, CommentLinesRunToTheLineEndAndGoToTheOutput) {
   struct Case {
     std::string text;
     Tokens tokens;
     std::string written;
   };
   const Case cases[] = {
+      {"[ first\nspeed = 5; [ a remark\n x",
+       {{T_WORD, "speed"}, {T_WORD, "="}, {T_NUMBER, "5"}, {T_WORD, "x"}},
+       "\t\t\t\t\t;[ first\n\t\t\t\t\t;[ a remark\n"},
       {"ab[c d\nx", {{T_WORD, "ab"}, {T_WORD, "x"}}, "\t\t\t\t\t;[c d\n"},
       {"[ p\rq\r\n[", {}, "\t\t\t\t\t;[ p\rq\n\t\t\t\t\t;[\n"},
       {std::string("a [ b\0c\nd", 9), {{T_WORD, "a"}, {T_WORD, "d"}}, "\t\t\t\t\t;[ b\n"},
@@ -343,13 +303,14 @@ TEST_F(ReaderTest, CommentsInIncludedFilesAreGated) {
   }
 }
 
-TEST_F(ReaderTest, GetArgsRawTextForms) {
+TEST_F(ReaderTest, GetArgsCopiesTheRawText) {
   struct Case {
     std::string text;
     const char* args;
     const char* next;
   };
   const Case cases[] = {
+      {"said(look,  \"tree\"\r\n  now) next", "(look,  \"tree\"  now)", "next"},
       {"said(\"a)b\") x", "(\"a)", "b\""},
       {"said(a\n  b) x", "(a  b)", "x"},
       {"said() x", "()", "x"},

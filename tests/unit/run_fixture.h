@@ -1,7 +1,6 @@
 // A test fixture for whole translations run in-process: each case writes
 // its source files into a scratch folder of its own, runs the program there
-// and compares the status, the translation and the messages. Most cases
-// include the declarations kDefs as d.h and translate t.txt.
+// and compares the status, the translation and the messages.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,14 +20,6 @@ using Files = std::vector<std::pair<std::string, std::string>>;
 inline const std::string kBanner = "ZANTO -- QEX to VYR source code translator\n";
 inline const std::string kTop = ";;; t\n\n\n";
 inline const std::string kHeader = "\n\n\n(instance t of Room\n\n(method (doit)\n";
-inline const std::string kInclude = "(include d.h)\n";
-inline const std::string kCommentMark = "\t\t\t\t\t;";
-
-/// The declarations that most cases include as d.h.
-inline const std::string kDefs =
-    "#var v 5\n#var w 6\n#flag f 3\n#test equaln(var num) 1\n#test isset(flag) 7\n"
-    "#test has(obj) 9\n#test posn(obj num num num num) 11\n#test have.key() 13\n"
-    "#test said() 14\n";
 
 struct RunCase {
   std::string what;
@@ -75,11 +66,3 @@ class TranslationRun : public testing::Test {
   std::filesystem::path base;
   int count = 0;
 };
-
-/// A case whose main file t.txt includes d.h and then holds the given lines.
-inline RunCase WithDefs(std::string what, const std::string& lines, int status, std::string out,
-                        std::string err) {
-  return {std::move(what), {{"d.h", kDefs}, {"t.txt", "#include d.h\n" + lines}},
-          {"t.txt"},       status,
-          std::move(out),  kBanner + err};
-}

@@ -1,0 +1,3 @@
+#var v 5
+#var w 6
+if (v &&

@@ -1,0 +1,4 @@
+#var v 5
+if (v) {
+}
+[tail

@@ -1,0 +1,1 @@
+if (said(look
