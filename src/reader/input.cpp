@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "output/output.h"
+#include "reader/ctype.h"
 #include "support/eprintf.h"
 #include "support/fatal.h"
 
@@ -16,11 +17,17 @@ namespace {
 
 /// The size of the block a file's text is read into.
 constexpr size_t BLOCK_SIZE = 64 * 1024;
-/// The most characters a piece holds.
-constexpr size_t PIECE_LEN = LINE_LEN - 1;
 
 unsigned lastSerial = 0;     ///< the serial number given to the last source opened
 unsigned curFileSerial = 0;  ///< the serial number of the source curFile names
+
+/// Where a piece of a line too long for the block ends: after the last blank
+/// of the text, or at its end when it holds none.
+size_t CutLength(const char* text, size_t length) {
+  for (size_t i = length; i > 0; --i)
+    if (CharClass(text[i - 1]) & CT_BLANK) return i;
+  return length;
+}
 
 }  // namespace
 
@@ -46,18 +53,24 @@ int InputFile::nextInFile() {
   if (!open_) return 0;
   if (cut_) *cut_ = cutChar_;
   cut_ = nullptr;
-  if (end_ - begin_ < PIECE_LEN && !file_.atEnd()) refill();
+  const void* lineEnd = std::memchr(block_.get() + begin_, '\n', end_ - begin_);
+  if (!lineEnd && !file_.atEnd()) {
+    refill();
+    lineEnd = std::memchr(block_.get(), '\n', end_);
+  }
   if (begin_ == end_) return 0;
   char* start = block_.get() + begin_;
-  size_t length = std::min(end_ - begin_, PIECE_LEN);
-  if (const void* lineEnd = std::memchr(start, '\n', length))
-    length = static_cast<size_t>(static_cast<const char*>(lineEnd) - start) + 1;
+  size_t length =
+      lineEnd ? static_cast<size_t>(static_cast<const char*>(lineEnd) - start) + 1 : end_ - begin_;
+  bool startsLine = !goesOn_;
+  goesOn_ = !lineEnd && !file_.atEnd();
+  if (goesOn_) length = CutLength(start, length);
   begin_ += length;
   cut_ = start + length;
   cutChar_ = *cut_;
   *cut_ = '\0';
   pos = start;
-  ++lineNo;
+  if (startsLine) ++lineNo;
   curLine = lineNo;
   if (curFileSerial != serial_) {
     curFile = name();

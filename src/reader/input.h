@@ -12,9 +12,6 @@
 #include "support/dosfs.h"
 #include "support/list.h"
 
-/// The size of a line piece with its terminator: a piece holds at most 511 characters.
-constexpr int LINE_LEN = 512;
-
 /// A source of text lines with a line counter and a read position.
 class InputSource : public Object {
  public:
@@ -25,14 +22,19 @@ class InputSource : public Object {
   virtual int next() { return 0; }
   /// Reads the next line of this source only; 0 at its end (nothing is popped).
   virtual int nextInFile() { return 0; }
+  /// True when the current piece ends inside a line that the next piece of
+  /// this source goes on with (no line feed ends it).
+  virtual bool goesOn() const { return false; }
 
   int lineNo = 0;             ///< the number of lines read so far
   const char* pos = nullptr;  ///< the next unread character of the current line
 };
 
-/// A file read as DOS text, delivered in pieces of at most 511 characters.
-/// The text is read a block at a time; each piece is handed out where it
-/// stands in the block, with a NUL written after it.
+/// A file read as DOS text, delivered a line at a time however long the line
+/// is. The text is read a block at a time; each piece is handed out where it
+/// stands in the block, with a NUL written after it. A line longer than the
+/// block comes in several pieces, cut after a blank where the block holds
+/// one; the line counter counts lines, not pieces.
 class InputFile : public InputSource {
  public:
   /// Opens the named file; isOpen() tells whether it could be opened.
@@ -43,6 +45,7 @@ class InputFile : public InputSource {
   /// 1 while there is a line to read from in this source or a source below it.
   int next() override;
   int nextInFile() override;
+  bool goesOn() const override { return goesOn_; }
   void close() override;
 
  private:
@@ -57,6 +60,7 @@ class InputFile : public InputSource {
   char cutChar_ = 0;               ///< what stood there
   unsigned serial_;                ///< tells this source from every other one, for curFile
   bool open_ = false;
+  bool goesOn_ = false;  ///< the current piece ends inside a line
 };
 
 /// A source file that counts itself in fileDepth while it is open.

@@ -31,6 +31,15 @@ bool Is(char c, uint8_t bits) {
   return (CharClass(c) & bits) != 0;
 }
 
+/// Moves p on to the next piece when it stands at the end of a piece that
+/// its line goes on after, so that a token runs on across the cut; false
+/// anywhere else.
+bool GoOn(const char*& p) {
+  if (*p != '\0' || !is.current->goesOn() || !is.current->nextInFile()) return false;
+  p = is.current->pos;
+  return true;
+}
+
 /// Moves p to the next line of the current file when it stands at a line's
 /// end; a text that is still open where the file ends is an error.
 void StayInFile(const char*& p) {
@@ -54,24 +63,32 @@ bool SkipBlanks(const char*& p) {
   return true;
 }
 
-/// Copies a comment, from the '[' to the line's end, to the output.
+/// Copies a comment, from the '[' to the line's end, to the output, a piece
+/// of the line at a time.
 void PassComment(const char*& p) {
-  const char* start = p;
-  while (*p != '\n' && *p != '\0') ++p;
-  out << "\t\t\t\t\t;" << std::string_view(start, static_cast<size_t>(p - start)) << "\n";
+  out << "\t\t\t\t\t;";
+  do {
+    const char* start = p;
+    while (*p != '\n' && *p != '\0') ++p;
+    out << std::string_view(start, static_cast<size_t>(p - start));
+  } while (GoOn(p));
+  out << "\n";
 }
 
 void ReadNumber(const char*& p) {
-  const char* start = p;
-  tokVal = 0;
+  token.clear();
   int sign = 1;
   if (*p == '-') {
-    ++p;
+    token += *p++;
     sign = -1;
   }
-  while (Is(*p, CT_DIGIT)) tokVal = static_cast<int16_t>(tokVal * 10 + (*p++ - '0'));
+  tokVal = 0;
+  do {
+    const char* start = p;
+    while (Is(*p, CT_DIGIT)) tokVal = static_cast<int16_t>(tokVal * 10 + (*p++ - '0'));
+    token.append(start, p);
+  } while (GoOn(p));
   tokVal = static_cast<int16_t>(tokVal * sign);
-  token.assign(start, p);
 }
 
 /// Passes over the blanks and line ends that follow a blank inside a string.
@@ -121,16 +138,22 @@ void ReadString(const char*& p) {
 }
 
 void ReadOperator(const char*& p) {
-  const char* start = p;
-  while (Is(*p, CT_OPER)) ++p;
-  token.assign(start, p);
+  token.clear();
+  do {
+    const char* start = p;
+    while (Is(*p, CT_OPER)) ++p;
+    token.append(start, p);
+  } while (GoOn(p));
 }
 
 void ReadWord(const char*& p) {
-  const char* start = p;
+  token.clear();
   bool apostrophe = false;
-  for (; !Is(*p, CT_DELIM); ++p) apostrophe |= *p == '\'';
-  token.assign(start, p);
+  do {
+    const char* start = p;
+    for (; !Is(*p, CT_DELIM); ++p) apostrophe |= *p == '\'';
+    token.append(start, p);
+  } while (GoOn(p));
   if (apostrophe) std::erase(token, '\'');
 }
 

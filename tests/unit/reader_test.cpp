@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -179,20 +180,45 @@ TEST_F(ReaderTest, EndOfInputIsReportedAgainAndKeepsTheToken) {
   }
 }
 
-TEST_F(ReaderTest, LongLinesComeInPiecesOf511) {
-  Open(std::string(511, 'a') + "\n" + std::string(600, 'b') + "\n");
-  Tokens tokens = ReadAll();
-  ASSERT_EQ(tokens.size(), 3u);
-  EXPECT_EQ(tokens[0].second.size(), 511u);
-  EXPECT_EQ(tokens[1].second.size(), 511u);
-  EXPECT_EQ(tokens[2].second.size(), 89u);
-  EXPECT_EQ(curLine, 4);  // the 511 characters and their line feed are two pieces
+// A line is read whole however long it is. A line longer than the reader's
+// block of 64 KB comes in pieces cut after a blank, and a token longer than
+// the block runs on across the cut; the line counter counts line feeds.
+TEST_F(ReaderTest, LongLinesAreReadWhole) {
+  const std::string word(150000, 'w');
+  const std::string number(70000, '7');
+  const std::string oper(70000, '=');
+  std::string blanks;
+  Tokens many;
+  for (int i = 0; i < 30000; ++i) {
+    blanks += "ab" + std::to_string(i % 10) + " ";
+    many.emplace_back(T_WORD, "ab" + std::to_string(i % 10));
+  }
+  struct Case {
+    std::string text;
+    Tokens tokens;
+  };
+  const Case cases[] = {
+      {std::string(600, 'a') + "\nz\n", {{T_WORD, std::string(600, 'a')}, {T_WORD, "z"}}},
+      {word + " z\n", {{T_WORD, word}, {T_WORD, "z"}}},
+      {number + " " + oper + "\n", {{T_NUMBER, number}, {T_WORD, oper}}},
+      {blanks + "\n", many},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    Open(c.text + "last\n");
+    Tokens expected = c.tokens;
+    expected.emplace_back(T_WORD, "last");
+    EXPECT_EQ(ReadAll(), expected);
+    EXPECT_EQ(curLine, static_cast<int>(std::count(c.text.begin(), c.text.end(), '\n')) + 1);
+  }
 }
 
-TEST_F(ReaderTest, StringAtAPieceCutContinues) {
-  Open(std::string(505, ' ') + "\"abcdefghij\"");
+TEST_F(ReaderTest, StringAcrossACutContinues) {
+  std::string text;
+  for (int i = 0; i < 30000; ++i) text += "ab ";
+  Open("\"" + text + "\"");
   ASSERT_EQ(NewToken(), 1);
-  EXPECT_EQ(token, "abcdefghij");
+  EXPECT_EQ(token, text);
 }
 
 TEST_F(ReaderTest, TextOpenAtTheEndOfItsFileIsAnError) {
@@ -275,12 +301,15 @@ TEST_F(ReaderTest, CommentLinesRunToTheLineEndAndGoToTheOutput) {
       {"ab[c d\nx", {{T_WORD, "ab"}, {T_WORD, "x"}}, "\t\t\t\t\t;[c d\n"},
       {"[ p\rq\r\n[", {}, "\t\t\t\t\t;[ p\rq\n\t\t\t\t\t;[\n"},
       {std::string("a [ b\0c\nd", 9), {{T_WORD, "a"}, {T_WORD, "d"}}, "\t\t\t\t\t;[ b\n"},
-      {"[" + std::string(511, 'c') + "\n",
-       {{T_WORD, "c"}},
-       "\t\t\t\t\t;[" + std::string(510, 'c') + "\n"},
+      {"[" + std::string(511, 'c') + "\nz",
+       {{T_WORD, "z"}},
+       "\t\t\t\t\t;[" + std::string(511, 'c') + "\n"},
+      {"[" + std::string(200000, 'c') + "\nz",
+       {{T_WORD, "z"}},
+       "\t\t\t\t\t;[" + std::string(200000, 'c') + "\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 40));
     output_.str("");
     Open(c.text);
     EXPECT_EQ(ReadAll(), c.tokens);
@@ -319,7 +348,7 @@ TEST_F(ReaderTest, GetArgsCopiesTheRawText) {
       {"said\n(a) y", "((a)", "y"},  // so is a line feed
 
       {"said([a], b) z", "([a], b)", "z"},
-      {std::string(507, ' ') + "said(a) y", "(a)", "y"},  // the ( begins the line's next piece
+      {std::string(507, ' ') + "said(a) y", "(a)", "y"},  // a long line is one line
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -403,24 +432,22 @@ TEST_F(ReaderTest, NonRegularFilesCannotBeOpened) {
   }
 }
 
-TEST_F(ReaderTest, LinesAcrossBlocksKeepTheirPiecesAndNumbers) {
+TEST_F(ReaderTest, LinesAcrossBlocksKeepTheirNumbers) {
   // Lines of every length up to 1200 characters, some with CR LF ends, over
-  // several blocks of text: each word is read whole, and a line longer than
-  // 511 characters counts as one line per piece.
+  // several blocks of text: each word is read whole, and each line counts
+  // as one line.
   std::string text;
   Tokens words;
-  int pieces = 0;
   for (int i = 0; i < 1500; ++i) {
     const std::string word = "w" + std::to_string(i);
     const size_t length = word.size() + static_cast<size_t>(i * 37 % 1200);
     const bool crlf = i % 3 == 0;
     text += word + std::string(length - word.size(), ' ') + (crlf ? "\r\n" : "\n");
     words.emplace_back(T_WORD, word);
-    pieces += static_cast<int>((length + 1 + 510) / 511);
   }
   Open(text);
   EXPECT_EQ(ReadAll(), words);
-  EXPECT_EQ(curLine, pieces);
+  EXPECT_EQ(curLine, 1500);
 }
 
 }  // namespace

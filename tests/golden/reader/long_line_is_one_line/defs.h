@@ -1,0 +1,1 @@
+../../_fixtures/conditions.h
