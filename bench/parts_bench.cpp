@@ -13,6 +13,7 @@
 #include "output/output.h"
 #include "reader/input.h"
 #include "reader/token.h"
+#include "reader/translation.h"
 #include "symbols/builtins.h"
 #include "symbols/symbol.h"
 
@@ -34,14 +35,12 @@ std::string Source(int copies) {
 void BM_TokenReader(benchmark::State& state) {
   fs::path file = fs::temp_directory_path() / ("zanto_reader_" + std::to_string(getpid()));
   std::ofstream(file) << Source(static_cast<int>(state.range(0)));
-  out.setSink(nullptr);
+  std::ostringstream messages;
   int64_t tokens = 0;
   for (auto _ : state) {
-    ResetReader();
-    ResetInput();
-    fileDepth = 0;
-    OpenSourceFile(file.string());
-    while (NewToken()) ++tokens;
+    Translation t(messages, nullptr, 0);
+    OpenSourceFile(t, file.string());
+    while (NewToken(t)) ++tokens;
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(file)));
   state.counters["tokens"] =
@@ -51,33 +50,32 @@ void BM_TokenReader(benchmark::State& state) {
 BENCHMARK(BM_TokenReader)->Arg(10000);
 
 void BM_SymbolLookup(benchmark::State& state) {
-  ResetSymbols();
-  SetUpSearchList();
-  InstallBuiltins();
+  SymbolTables t;
+  InstallBuiltins(t);
   const int count = static_cast<int>(state.range(0));
   std::vector<std::string> names;
   for (int i = 0; i < count; ++i) {
     names.push_back("room.var" + std::to_string(i));
-    AddSymbol(vars, names.back().c_str(), T_VAR, i);
+    AddSymbol(t, t.vars, names.back().c_str(), T_VAR, i);
     names.push_back("cmd" + std::to_string(i));
-    AddSymbol(symbols, names.back().c_str(), T_ACTION, i % 182);
+    AddSymbol(t, t.symbols, names.back().c_str(), T_ACTION, i % 182);
   }
   // Misses and built-in words, as the main loop meets them.
   for (const char* word : {"if", "&&", "+=", "unknown.word", "=="}) names.push_back(word);
   size_t next = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(Lookup(names[next]));
+    benchmark::DoNotOptimize(Lookup(t, names[next]));
     if (++next == names.size()) next = 0;
   }
   state.SetItemsProcessed(state.iterations());
-  ResetSymbols();
 }
 BENCHMARK(BM_SymbolLookup)->Arg(100)->Arg(10000);
 
 void BM_Output(benchmark::State& state) {
   std::ostringstream sink;
+  Output out;
   out.setSink(&sink);
-  fileDepth = 1;
+  out.fileDepth = 1;
   int64_t lines = 0;
   for (auto _ : state) {
     out << "("
@@ -90,8 +88,6 @@ void BM_Output(benchmark::State& state) {
     }
   }
   out.flush();
-  out.setSink(nullptr);
-  fileDepth = 0;
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Output);

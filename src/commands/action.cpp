@@ -8,38 +8,39 @@
 #include "output/output.h"
 #include "reader/expect.h"
 #include "reader/token.h"
+#include "reader/translation.h"
 
-void Action(Symbol& command) {
-  OpenP();
-  if (const CommandRow* row = CommandFor(command.value)) row->run(command, *row);
-  out << "\n";
-  CloseP();
+void Action(Translation& t, Symbol& command) {
+  OpenP(t);
+  if (const CommandRow* row = CommandFor(command.value)) row->run(t, command, *row);
+  t.out << "\n";
+  CloseP(t);
 }
 
-void YouDoIt(const char* commandName) {
-  out << youDoIt << commandName << "(";
-  for (GetToken(); tokType != ')'; GetToken()) out << token << " ";
-  out << ")";
-  UnGetTok();
+void YouDoIt(Translation& t, const char* commandName) {
+  t.out.mark() << commandName << "(";
+  for (GetToken(t); t.tokType != ')'; GetToken(t)) t.out << t.token << " ";
+  t.out << ")";
+  UnGetTok(t);
 }
 
 namespace cmd {
 
-void Dropped(const Symbol&, const CommandRow&) {}
-void Skip1(const Symbol&, const CommandRow&) {
-  SkipArgs(1);
+void Dropped(Translation&, const Symbol&, const CommandRow&) {}
+void Skip1(Translation& t, const Symbol&, const CommandRow&) {
+  SkipArgs(t, 1);
 }
-void Skip2(const Symbol&, const CommandRow&) {
-  SkipArgs(2);
+void Skip2(Translation& t, const Symbol&, const CommandRow&) {
+  SkipArgs(t, 2);
 }
-void Skip3(const Symbol&, const CommandRow&) {
-  SkipArgs(3);
+void Skip3(Translation& t, const Symbol&, const CommandRow&) {
+  SkipArgs(t, 3);
 }
-void Skip4(const Symbol&, const CommandRow&) {
-  SkipArgs(4);
+void Skip4(Translation& t, const Symbol&, const CommandRow&) {
+  SkipArgs(t, 4);
 }
-void Marked(const Symbol& command, const CommandRow&) {
-  YouDoIt(command.name());
+void Marked(Translation& t, const Symbol& command, const CommandRow&) {
+  YouDoIt(t, command.name());
 }
 
 }  // namespace cmd

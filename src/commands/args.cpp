@@ -5,49 +5,48 @@
 #include "commands/handlers.h"
 #include "reader/input.h"
 #include "reader/token.h"
-
-std::string objStr;
+#include "reader/translation.h"
 
 std::string QEX(const std::string& word) {
   if (!word.empty() && word[0] >= '0' && word[0] <= '9') return word;
   return "_" + word;
 }
 
-void NewObj() {
-  GetToken();
-  objStr = QEX(token) + " ";
+void NewObj(Translation& t) {
+  GetToken(t);
+  t.objStr = QEX(t.token) + " ";
 }
 
-Symbol* GetMsg() {
-  GetToken();
-  if (tokType != T_NUMBER) return nullptr;
-  Symbol* message = Lookup("msg" + std::to_string(tokVal));
+Symbol* GetMsg(Translation& t) {
+  GetToken(t);
+  if (t.tokType != T_NUMBER) return nullptr;
+  Symbol* message = Lookup(t, "msg" + std::to_string(t.tokVal));
   return message && message->type == T_MESSAGE ? message : nullptr;
 }
 
-std::string ReadName() {
-  GetToken();
-  return QEX(token);
+std::string ReadName(Translation& t) {
+  GetToken(t);
+  return QEX(t.token);
 }
 
-std::string ReadNumber() {
-  GetToken();
-  return tokType == T_NUMBER ? std::to_string(tokVal) : QEX(token);
+std::string ReadNumber(Translation& t) {
+  GetToken(t);
+  return t.tokType == T_NUMBER ? std::to_string(t.tokVal) : QEX(t.token);
 }
 
-std::string ReadAsRead() {
-  GetToken();
-  return token;
+std::string ReadAsRead(Translation& t) {
+  GetToken(t);
+  return t.token;
 }
 
 /// A message number that names no message, or a word in its place, is
 /// reported and written as msgN or as the word's name form.
-std::string ReadMessage() {
-  if (const Symbol* message = GetMsg()) return message->text;
-  Warn("Unknown message: " + token + "\n");
-  return tokType == T_NUMBER ? "msg" + std::to_string(tokVal) : QEX(token);
+std::string ReadMessage(Translation& t) {
+  if (const Symbol* message = GetMsg(t)) return message->text;
+  Warn(t, "Unknown message: " + t.token + "\n");
+  return t.tokType == T_NUMBER ? "msg" + std::to_string(t.tokVal) : QEX(t.token);
 }
 
-void SkipArgs(int count) {
-  for (int i = 0; i < count; ++i) GetToken();
+void SkipArgs(Translation& t, int count) {
+  for (int i = 0; i < count; ++i) GetToken(t);
 }

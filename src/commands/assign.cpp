@@ -7,6 +7,7 @@
 #include "commands/handlers.h"
 #include "output/output.h"
 #include "reader/token.h"
+#include "reader/translation.h"
 
 namespace {
 
@@ -29,59 +30,59 @@ const char* ArithmeticForm(int op) {
 
 }  // namespace
 
-void Infix(Symbol* op) {
-  CheckVar(prevToken.c_str());
+void Infix(Translation& t, Symbol* op) {
+  CheckVar(t, t.prevToken.c_str());
   if (!op || op->value < ASSIGN || op->value > LOAD_AT) return;
   if (op->value == ASSIGN) {
-    const std::string name = prevToken;
-    GetToken();
-    Assign(name.c_str(), token.c_str());
-    out << "\n";
+    const std::string name = t.prevToken;
+    GetToken(t);
+    Assign(t, name.c_str(), t.token.c_str());
+    t.out << "\n";
   } else if (op->value == STORE_AT || op->value == LOAD_AT) {
-    const std::string index = QEX(prevToken);
-    GetToken();
+    const std::string index = QEX(t.prevToken);
+    GetToken(t);
     if (op->value == STORE_AT)
-      out << "(= [varBase " << index << "] " << QEX(token) << ")\n";
+      t.out << "(= [varBase " << index << "] " << QEX(t.token) << ")\n";
     else
-      out << "(= " << QEX(token) << " [varBase " << index << "])\n";
+      t.out << "(= " << QEX(t.token) << " [varBase " << index << "])\n";
   } else {
-    out << ArithmeticForm(op->value) << QEX(prevToken) << " ";
-    GetToken();
-    out << QEX(token) << ")\n";
+    t.out << ArithmeticForm(op->value) << QEX(t.prevToken) << " ";
+    GetToken(t);
+    t.out << QEX(t.token) << ")\n";
   }
 }
 
-void Prefix(Symbol& op) {
+void Prefix(Translation& t, Symbol& op) {
   if (op.value == 1 || op.value == 2) {
-    GetToken();
-    out << (op.value == 1 ? "(Inc @" : "(Dec @") << QEX(token) << ")";
+    GetToken(t);
+    t.out << (op.value == 1 ? "(Inc @" : "(Dec @") << QEX(t.token) << ")";
   }
-  out << "\n";
+  t.out << "\n";
 }
 
-void Assign(const char* name, const char* value) {
+void Assign(Translation& t, const char* name, const char* value) {
   if (std::strcmp(name, "ego.dir") == 0)
-    out << "(ego setDirection: " << QEX(value) << ")\n";
+    t.out << "(ego setDirection: " << QEX(value) << ")\n";
   else if (std::strcmp(name, "animation.interval") == 0)
-    out << "(theGame setSpeed: " << QEX(value) << ")\n";
-  out << "(= " << QEX(name) << " " << QEX(value) << ")";
+    t.out << "(theGame setSpeed: " << QEX(value) << ")\n";
+  t.out << "(= " << QEX(name) << " " << QEX(value) << ")";
 }
 
 namespace cmd {
 
 /// Command 3: both arguments are read before the assignment is written.
-void AssignVar(const Symbol&, const CommandRow&) {
-  GetToken();
-  GetToken();
-  Assign(prevToken.c_str(), token.c_str());
+void AssignVar(Translation& t, const Symbol&, const CommandRow&) {
+  GetToken(t);
+  GetToken(t);
+  Assign(t, t.prevToken.c_str(), t.token.c_str());
 }
 
 /// Command 130: "(= " name(3) " (Random " value(1) " " value(2) "))"
-void Random(const Symbol&, const CommandRow&) {
-  const std::string low = ReadNumber();
-  const std::string high = ReadNumber();
-  const std::string var = ReadName();
-  out << "(= " << var << " (Random " << low << " " << high << "))";
+void Random(Translation& t, const Symbol&, const CommandRow&) {
+  const std::string low = ReadNumber(t);
+  const std::string high = ReadNumber(t);
+  const std::string var = ReadName(t);
+  t.out << "(= " << var << " (Random " << low << " " << high << "))";
 }
 
 }  // namespace cmd

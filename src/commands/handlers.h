@@ -6,6 +6,8 @@
 // to be read, so comment lines met between arguments land at those points.
 #pragma once
 
+struct Translation;
+
 #include <string>
 
 #include "symbols/symbol.h"
@@ -13,7 +15,7 @@
 struct CommandRow;
 
 /// A command handler: the command's symbol and its row of the command table.
-using Handler = void (*)(const Symbol& command, const CommandRow& row);
+using Handler = void (*)(Translation& t, const Symbol& command, const CommandRow& row);
 
 /// One entry of the command table: the handler and up to three texts that a
 /// shared handler fits around the arguments.
@@ -31,61 +33,61 @@ constexpr int COMMAND_COUNT = 182;
 const CommandRow* CommandFor(int number);
 
 // Argument forms. Each reads one argument with GetToken.
-std::string ReadName();     ///< the argument in QEX name form
-std::string ReadNumber();   ///< a number as a signed decimal; a word in QEX name form
-std::string ReadAsRead();   ///< the argument's text unchanged
-std::string ReadMessage();  ///< the message's VYR text; a stand-in when there is none
-void SkipArgs(int count);   ///< reads count arguments and drops them
+std::string ReadName(Translation& t);     ///< the argument in QEX name form
+std::string ReadNumber(Translation& t);   ///< a number as a signed decimal; a word in QEX name form
+std::string ReadAsRead(Translation& t);   ///< the argument's text unchanged
+std::string ReadMessage(Translation& t);  ///< the message's VYR text; a stand-in when there is none
+void SkipArgs(Translation& t, int count);  ///< reads count arguments and drops them
 
 namespace cmd {
 
 // Framework: commands that leave no trace, and the marked ones.
-void Dropped(const Symbol&, const CommandRow&);
-void Skip1(const Symbol&, const CommandRow&);
-void Skip2(const Symbol&, const CommandRow&);
-void Skip3(const Symbol&, const CommandRow&);
-void Skip4(const Symbol&, const CommandRow&);
-void Marked(const Symbol&, const CommandRow&);
+void Dropped(Translation& t, const Symbol&, const CommandRow&);
+void Skip1(Translation& t, const Symbol&, const CommandRow&);
+void Skip2(Translation& t, const Symbol&, const CommandRow&);
+void Skip3(Translation& t, const Symbol&, const CommandRow&);
+void Skip4(Translation& t, const Symbol&, const CommandRow&);
+void Marked(Translation& t, const Symbol&, const CommandRow&);
 
 // Shared shapes: fixed text, one name, two names.
-void Text(const Symbol&, const CommandRow&);
-void Name(const Symbol&, const CommandRow&);
-void TwoNames(const Symbol&, const CommandRow&);
+void Text(Translation& t, const Symbol&, const CommandRow&);
+void Name(Translation& t, const Symbol&, const CommandRow&);
+void TwoNames(Translation& t, const Symbol&, const CommandRow&);
 
 // Assignments and arithmetic.
-void AssignVar(const Symbol&, const CommandRow&);
-void Random(const Symbol&, const CommandRow&);
+void AssignVar(Translation& t, const Symbol&, const CommandRow&);
+void Random(Translation& t, const Symbol&, const CommandRow&);
 
 // Flags, rooms and pictures.
-void FlagTested(const Symbol&, const CommandRow&);
-void PicView(const Symbol&, const CommandRow&);
+void FlagTested(Translation& t, const Symbol&, const CommandRow&);
+void PicView(Translation& t, const Symbol&, const CommandRow&);
 
 // Animated objects.
-void ObjSend(const Symbol&, const CommandRow&);
-void ObjSet(const Symbol&, const CommandRow&);
-void ObjQuery(const Symbol&, const CommandRow&);
-void ObjPosn(const Symbol&, const CommandRow&);
-void Position(const Symbol&, const CommandRow&);
-void Distance(const Symbol&, const CommandRow&);
-void Block(const Symbol&, const CommandRow&);
+void ObjSend(Translation& t, const Symbol&, const CommandRow&);
+void ObjSet(Translation& t, const Symbol&, const CommandRow&);
+void ObjQuery(Translation& t, const Symbol&, const CommandRow&);
+void ObjPosn(Translation& t, const Symbol&, const CommandRow&);
+void Position(Translation& t, const Symbol&, const CommandRow&);
+void Distance(Translation& t, const Symbol&, const CommandRow&);
+void Block(Translation& t, const Symbol&, const CommandRow&);
 
 // Cycling and motion.
-void MoveTo(const Symbol&, const CommandRow&);
-void Chase(const Symbol&, const CommandRow&);
+void MoveTo(Translation& t, const Symbol&, const CommandRow&);
+void Chase(Translation& t, const Symbol&, const CommandRow&);
 
 // Inventory.
-void Owner(const Symbol&, const CommandRow&);
+void Owner(Translation& t, const Symbol&, const CommandRow&);
 
 // Text, printing and input.
-void Print(const Symbol&, const CommandRow&);
-void PrintAt(const Symbol&, const CommandRow&);
-void PrintName(const Symbol&, const CommandRow&);
-void PrintNameAt(const Symbol&, const CommandRow&);
-void Display(const Symbol&, const CommandRow&);
-void DisplayName(const Symbol&, const CommandRow&);
-void StrCpy(const Symbol&, const CommandRow&);
-void GetInput(const Symbol&, const CommandRow&);
-void GetNumber(const Symbol&, const CommandRow&);
-void SetKey(const Symbol&, const CommandRow&);
+void Print(Translation& t, const Symbol&, const CommandRow&);
+void PrintAt(Translation& t, const Symbol&, const CommandRow&);
+void PrintName(Translation& t, const Symbol&, const CommandRow&);
+void PrintNameAt(Translation& t, const Symbol&, const CommandRow&);
+void Display(Translation& t, const Symbol&, const CommandRow&);
+void DisplayName(Translation& t, const Symbol&, const CommandRow&);
+void StrCpy(Translation& t, const Symbol&, const CommandRow&);
+void GetInput(Translation& t, const Symbol&, const CommandRow&);
+void GetNumber(Translation& t, const Symbol&, const CommandRow&);
+void SetKey(Translation& t, const Symbol&, const CommandRow&);
 
 }  // namespace cmd

@@ -5,42 +5,43 @@
 #include "commands/handlers.h"
 #include "output/output.h"
 #include "reader/token.h"
+#include "reader/translation.h"
 
 namespace cmd {
 
 /// Command 114: the string is the token before the message number when the
 /// statement is written.
-void StrCpy(const Symbol&, const CommandRow&) {
-  GetToken();
-  const std::string text = ReadMessage();
-  out << "(StrCpy (UserStr " << QEX(prevToken) << ")\n" << text << "\n)\n";
+void StrCpy(Translation& t, const Symbol&, const CommandRow&) {
+  GetToken(t);
+  const std::string text = ReadMessage(t);
+  t.out << "(StrCpy (UserStr " << QEX(t.prevToken) << ")\n" << text << "\n)\n";
 }
 
 /// Command 115: the string as read; the message; two arguments dropped; the value.
-void GetInput(const Symbol&, const CommandRow&) {
-  const std::string str = ReadAsRead();
-  out << "(GetInput (UserStr " << str << ") ";
-  const std::string text = ReadMessage();
-  SkipArgs(2);
-  const std::string value = ReadName();
-  out << value << " " << text << ")\n";
+void GetInput(Translation& t, const Symbol&, const CommandRow&) {
+  const std::string str = ReadAsRead(t);
+  t.out << "(GetInput (UserStr " << str << ") ";
+  const std::string text = ReadMessage(t);
+  SkipArgs(t, 2);
+  const std::string value = ReadName(t);
+  t.out << value << " " << text << ")\n";
 }
 
 /// Command 118: the message is read before the variable it is written after.
-void GetNumber(const Symbol&, const CommandRow&) {
-  const std::string text = ReadMessage();
-  const std::string var = ReadName();
-  out << "(= " << var << " (GetNumber " << text << " 0))\n";
+void GetNumber(Translation& t, const Symbol&, const CommandRow&) {
+  const std::string text = ReadMessage(t);
+  const std::string var = ReadName(t);
+  t.out << "(= " << var << " (GetNumber " << text << " 0))\n";
 }
 
 /// Command 121: "(SetKey " name(1) " " name(2) " " name(3) ")\n"
-void SetKey(const Symbol&, const CommandRow&) {
-  const std::string first = ReadName();
-  out << "(SetKey " << first << " ";
-  const std::string second = ReadName();
-  out << second << " ";
-  const std::string third = ReadName();
-  out << third << ")\n";
+void SetKey(Translation& t, const Symbol&, const CommandRow&) {
+  const std::string first = ReadName(t);
+  t.out << "(SetKey " << first << " ";
+  const std::string second = ReadName(t);
+  t.out << second << " ";
+  const std::string third = ReadName(t);
+  t.out << third << ")\n";
 }
 
 }  // namespace cmd

@@ -5,16 +5,17 @@
 #include "commands/handlers.h"
 #include "output/output.h"
 #include "reader/token.h"
+#include "reader/translation.h"
 
 namespace cmd {
 
 /// Command 97: the item is read first but written after the variable; it is
 /// the token before the variable when the statement is written.
-void Owner(const Symbol&, const CommandRow&) {
-  GetToken();
-  GetToken();
-  const std::string var = QEX(token);
-  out << "(= " << var << " ((Inventory at: " << QEX(prevToken) << ") owner?))";
+void Owner(Translation& t, const Symbol&, const CommandRow&) {
+  GetToken(t);
+  GetToken(t);
+  const std::string var = QEX(t.token);
+  t.out << "(= " << var << " ((Inventory at: " << QEX(t.prevToken) << ") owner?))";
 }
 
 }  // namespace cmd

@@ -5,19 +5,20 @@
 #include "commands/handlers.h"
 #include "output/output.h"
 #include "reader/token.h"
+#include "reader/translation.h"
 
 namespace {
 
 /// The step-size line of a move: a non-zero number sets it, a variable sets
 /// it when the variable is not zero, anything else writes nothing.
-void StepSize() {
-  GetToken();
-  const Symbol* symbol = Lookup(token);
-  if (tokType == T_NUMBER && tokVal != 0) {
-    out << "(" << objStr << "stepSize: " << static_cast<int>(tokVal) << ")\n";
+void StepSize(Translation& t) {
+  GetToken(t);
+  const Symbol* symbol = Lookup(t, t.token);
+  if (t.tokType == T_NUMBER && t.tokVal != 0) {
+    t.out << "(" << t.objStr << "stepSize: " << static_cast<int>(t.tokVal) << ")\n";
   } else if (symbol && symbol->type == T_VAR) {
-    const std::string var = QEX(token);
-    out << "(if " << var << " (" << objStr << "stepSize: " << var << "))\n";
+    const std::string var = QEX(t.token);
+    t.out << "(if " << var << " (" << t.objStr << "stepSize: " << var << "))\n";
   }
 }
 
@@ -26,23 +27,23 @@ void StepSize() {
 namespace cmd {
 
 /// Commands 81 and 82: object, x, y, step size, and the value given to MoveTo.
-void MoveTo(const Symbol&, const CommandRow&) {
-  NewObj();
-  const std::string x = ReadNumber();
-  const std::string y = ReadNumber();
-  StepSize();
-  const std::string last = ReadName();
-  out << "(" << objStr << "setMotion: MoveTo (* 2 " << x << ") " << y << " " << last << ")";
+void MoveTo(Translation& t, const Symbol&, const CommandRow&) {
+  NewObj(t);
+  const std::string x = ReadNumber(t);
+  const std::string y = ReadNumber(t);
+  StepSize(t);
+  const std::string last = ReadName(t);
+  t.out << "(" << t.objStr << "setMotion: MoveTo (* 2 " << x << ") " << y << " " << last << ")";
 }
 
 /// Command 83: "(" objStr "setMotion: Chase ego " name(2) " " name(3) ")"
-void Chase(const Symbol&, const CommandRow&) {
-  NewObj();
-  out << "(" << objStr << "setMotion: Chase ego ";
-  const std::string distance = ReadName();
-  out << distance << " ";
-  const std::string done = ReadName();
-  out << done << ")";
+void Chase(Translation& t, const Symbol&, const CommandRow&) {
+  NewObj(t);
+  t.out << "(" << t.objStr << "setMotion: Chase ego ";
+  const std::string distance = ReadName(t);
+  t.out << distance << " ";
+  const std::string done = ReadName(t);
+  t.out << done << ")";
 }
 
 }  // namespace cmd

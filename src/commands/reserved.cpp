@@ -6,6 +6,7 @@
 
 #include "commands/action.h"
 #include "output/output.h"
+#include "reader/translation.h"
 
 namespace {
 
@@ -19,15 +20,15 @@ constexpr std::array<std::string_view, 20> kReserved = {
 
 }  // namespace
 
-void CheckVar(const char* name) {
+void CheckVar(Translation& t, const char* name) {
   for (std::string_view reserved : kReserved) {
     if (reserved == name) {
-      NotSupported(name);
+      NotSupported(t, name);
       return;
     }
   }
 }
 
-void NotSupported(const char* name) {
-  out << youDoIt << "not supported: " << name << "\n";
+void NotSupported(Translation& t, const char* name) {
+  t.out.mark() << "not supported: " << name << "\n";
 }

@@ -5,30 +5,31 @@
 #include "commands/handlers.h"
 #include "output/output.h"
 #include "reader/token.h"
+#include "reader/translation.h"
 
 namespace cmd {
 
 /// Commands 12, 13, 15 and 16: row.a for the flag have.match exactly as
 /// read, else row.b name(1) ")".
-void FlagTested(const Symbol&, const CommandRow& row) {
-  GetToken();
-  if (token == "have.match")
-    out << row.a;
+void FlagTested(Translation& t, const Symbol&, const CommandRow& row) {
+  GetToken(t);
+  if (t.token == "have.match")
+    t.out << row.a;
   else
-    out << row.b << QEX(token) << ")";
+    t.out << row.b << QEX(t.token) << ")";
 }
 
 /// Commands 122 and 123: view, loop, cel, x, y and priority each on a line of
 /// its own; the seventh argument is read after the statement is written and dropped.
-void PicView(const Symbol&, const CommandRow&) {
+void PicView(Translation& t, const Symbol&, const CommandRow&) {
   static constexpr const char* kAfter[] = {
       ",\nloop: ", ",\ncel: ", ",\nx: ", ",\ny: ", ",\npriority: ", "\n)\n(-sysTmp- doit:)"};
   for (const char* after : kAfter) {
-    const std::string value = ReadName();
-    if (after == kAfter[0]) out << "((= -sysTmp- (PicView new:))\nview: ";
-    out << value << after;
+    const std::string value = ReadName(t);
+    if (after == kAfter[0]) t.out << "((= -sysTmp- (PicView new:))\nview: ";
+    t.out << value << after;
   }
-  SkipArgs(1);
+  SkipArgs(t, 1);
 }
 
 }  // namespace cmd

@@ -4,26 +4,27 @@
 #include "commands/action.h"
 #include "commands/handlers.h"
 #include "output/output.h"
+#include "reader/translation.h"
 
 namespace cmd {
 
 /// row.a, with no argument.
-void Text(const Symbol&, const CommandRow& row) {
-  out << row.a;
+void Text(Translation& t, const Symbol&, const CommandRow& row) {
+  t.out << row.a;
 }
 
 /// row.a name(1) row.b
-void Name(const Symbol&, const CommandRow& row) {
-  const std::string name = ReadName();
-  out << row.a << name << row.b;
+void Name(Translation& t, const Symbol&, const CommandRow& row) {
+  const std::string name = ReadName(t);
+  t.out << row.a << name << row.b;
 }
 
 /// row.a name(1) row.b name(2) row.c
-void TwoNames(const Symbol&, const CommandRow& row) {
-  const std::string first = ReadName();
-  out << row.a << first << row.b;
-  const std::string second = ReadName();
-  out << second << row.c;
+void TwoNames(Translation& t, const Symbol&, const CommandRow& row) {
+  const std::string first = ReadName(t);
+  t.out << row.a << first << row.b;
+  const std::string second = ReadName(t);
+  t.out << second << row.c;
 }
 
 }  // namespace cmd

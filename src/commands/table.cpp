@@ -5,6 +5,7 @@
 #include <array>
 
 #include "commands/handlers.h"
+#include "reader/translation.h"
 
 namespace {
 

@@ -5,16 +5,17 @@
 #include "commands/action.h"
 #include "commands/handlers.h"
 #include "output/output.h"
+#include "reader/translation.h"
 
 namespace {
 
 /// The position pair "#p_at: (* 8 " name ") (* 8 " name: the first position
 /// follows the text before it, the second is followed by the given end.
-void Positions(const char* end) {
-  const std::string x = ReadName();
-  out << x << ") (* 8 ";
-  const std::string y = ReadName();
-  out << y << end;
+void Positions(Translation& t, const char* end) {
+  const std::string x = ReadName(t);
+  t.out << x << ") (* 8 ";
+  const std::string y = ReadName(t);
+  t.out << y << end;
 }
 
 }  // namespace
@@ -22,56 +23,56 @@ void Positions(const char* end) {
 namespace cmd {
 
 /// Command 101: "(Print\n" text(1) "\n)"
-void Print(const Symbol&, const CommandRow&) {
-  const std::string text = ReadMessage();
-  out << "(Print\n"
-      << text << "\n"
-      << ")";
+void Print(Translation& t, const Symbol&, const CommandRow&) {
+  const std::string text = ReadMessage(t);
+  t.out << "(Print\n"
+        << text << "\n"
+        << ")";
 }
 
 /// Command 151: the message, two positions, and one argument dropped at the end.
-void PrintAt(const Symbol&, const CommandRow&) {
-  const std::string text = ReadMessage();
-  out << "(Print\n"
-      << text << "\n"
-      << "#p_at: (* 8 ";
-  Positions(")\n)");
-  SkipArgs(1);
+void PrintAt(Translation& t, const Symbol&, const CommandRow&) {
+  const std::string text = ReadMessage(t);
+  t.out << "(Print\n"
+        << text << "\n"
+        << "#p_at: (* 8 ";
+  Positions(t, ")\n)");
+  SkipArgs(t, 1);
 }
 
 /// Command 102: the message as a name, on a marked line.
-void PrintName(const Symbol&, const CommandRow&) {
-  const std::string name = ReadName();
-  out << youDoIt << "(Print " << name << ")";
+void PrintName(Translation& t, const Symbol&, const CommandRow&) {
+  const std::string name = ReadName(t);
+  t.out.mark() << "(Print " << name << ")";
 }
 
 /// Command 152: the message as a name and two positions, on a marked line.
-void PrintNameAt(const Symbol&, const CommandRow&) {
-  const std::string name = ReadName();
-  out << youDoIt << "(Print " << name << " #p_at: (* 8 ";
-  Positions("))");
-  SkipArgs(1);
+void PrintNameAt(Translation& t, const Symbol&, const CommandRow&) {
+  const std::string name = ReadName(t);
+  t.out.mark() << "(Print " << name << " #p_at: (* 8 ";
+  Positions(t, "))");
+  SkipArgs(t, 1);
 }
 
 /// Command 103: the positions come first, the message third; each is kept
 /// until the statement is written.
-void Display(const Symbol&, const CommandRow&) {
-  const std::string x = ReadName();
-  const std::string y = ReadName();
-  const std::string text = ReadMessage();
-  out << "(Display\n"
-      << text << "\n"
-      << "#p_at: (* 8 " << x << ") "
-      << "(* 8 " << y << ")\n)";
+void Display(Translation& t, const Symbol&, const CommandRow&) {
+  const std::string x = ReadName(t);
+  const std::string y = ReadName(t);
+  const std::string text = ReadMessage(t);
+  t.out << "(Display\n"
+        << text << "\n"
+        << "#p_at: (* 8 " << x << ") "
+        << "(* 8 " << y << ")\n)";
 }
 
 /// Command 104: as 103 with the message as a name, on a marked line.
-void DisplayName(const Symbol&, const CommandRow&) {
-  const std::string x = ReadName();
-  const std::string y = ReadName();
-  const std::string name = ReadName();
-  out << youDoIt << "(Display " << name << " #p_at: (* 8 " << x << ") "
-      << "(* 8 " << y << "))";
+void DisplayName(Translation& t, const Symbol&, const CommandRow&) {
+  const std::string x = ReadName(t);
+  const std::string y = ReadName(t);
+  const std::string name = ReadName(t);
+  t.out.mark() << "(Display " << name << " #p_at: (* 8 " << x << ") "
+               << "(* 8 " << y << "))";
 }
 
 }  // namespace cmd

@@ -6,6 +6,7 @@
 #include "conditions/testnodes.h"
 #include "reader/expect.h"
 #include "reader/token.h"
+#include "reader/translation.h"
 #include "symbols/symbol.h"
 
 namespace {
@@ -22,17 +23,17 @@ CondList::~CondList() {
   list->eachDelete();
 }
 
-void CondList::readTerm() {
-  std::unique_ptr<Object> term = CondTest();
+void CondList::readTerm(Translation& t) {
+  std::unique_ptr<Object> term = CondTest(t);
   list->append(term.get());
   term.release();  // the list holds it now; the destructor deletes it
 }
 
-bool CondList::NextIsKeyword(int value) {
-  if (!NewToken()) return false;
-  const Symbol* symbol = Lookup(token);
+bool CondList::NextIsKeyword(Translation& t, int value) {
+  if (!NewToken(t)) return false;
+  const Symbol* symbol = Lookup(t, t.token);
   if (symbol && symbol->type == T_KEYWORD && symbol->value == value) return true;
-  UnGetTok();
+  UnGetTok(t);
   return false;
 }
 
@@ -40,9 +41,9 @@ void CondList::showMembers(std::ostream& os) const {
   for (int i = 0; i < list->size(); ++i) WriteSelf(os, list->at(i));
 }
 
-AndList::AndList() {
-  do readTerm();
-  while (NextIsKeyword(kAndKeyword));
+AndList::AndList(Translation& t) {
+  do readTerm(t);
+  while (NextIsKeyword(t, kAndKeyword));
 }
 
 void AndList::show(std::ostream& os) const {
@@ -55,12 +56,12 @@ void AndList::show(std::ostream& os) const {
   os << ")\n";
 }
 
-OrList::OrList() {
-  Nesting level;
-  OpenP();
-  do readTerm();
-  while (NextIsKeyword(kOrKeyword));
-  CloseP();
+OrList::OrList(Translation& t) {
+  Nesting level(t);
+  OpenP(t);
+  do readTerm(t);
+  while (NextIsKeyword(t, kOrKeyword));
+  CloseP(t);
 }
 
 void OrList::show(std::ostream& os) const {
@@ -69,26 +70,26 @@ void OrList::show(std::ostream& os) const {
   os << ")";
 }
 
-std::unique_ptr<AndList> Condition() {
-  OpenP();
-  auto tree = std::make_unique<AndList>();
-  CloseP();
+std::unique_ptr<AndList> Condition(Translation& t) {
+  OpenP(t);
+  auto tree = std::make_unique<AndList>(t);
+  CloseP(t);
   return tree;
 }
 
-std::unique_ptr<Object> CondTest() {
+std::unique_ptr<Object> CondTest(Translation& t) {
   // A test must follow here, so the end of the input is an error.
-  GetToken();
-  if (tokType == '!') return CondElement(1);
-  UnGetTok();
-  return CondElement(0);
+  GetToken(t);
+  if (t.tokType == '!') return CondElement(t, 1);
+  UnGetTok(t);
+  return CondElement(t, 0);
 }
 
-std::unique_ptr<Object> CondElement(int negate) {
-  GetToken();
-  UnGetTok();
-  if (tokType != '(') return Test(negate);
-  auto group = std::make_unique<OrList>();
+std::unique_ptr<Object> CondElement(Translation& t, int negate) {
+  GetToken(t);
+  UnGetTok(t);
+  if (t.tokType != '(') return Test(t, negate);
+  auto group = std::make_unique<OrList>(t);
   if (negate) return std::make_unique<NotTest>(std::move(group));
   return group;
 }

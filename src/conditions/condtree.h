@@ -3,6 +3,8 @@
 // Each list keeps its members in source order and owns them.
 #pragma once
 
+struct Translation;
+
 #include <memory>
 #include <ostream>
 
@@ -16,10 +18,10 @@ class CondList : public Object {
 
  protected:
   /// Reads a term (an optional "!" and an element) and appends its node.
-  void readTerm();
+  void readTerm(Translation& t);
   /// Reads the next token: true when it is the keyword of the given value,
   /// otherwise it is left for the next read.
-  static bool NextIsKeyword(int value);
+  static bool NextIsKeyword(Translation& t, int value);
   /// Writes each member on a line of its own.
   void showMembers(std::ostream& os) const;
 
@@ -31,7 +33,7 @@ class CondList : public Object {
 class AndList : public CondList {
  public:
   /// Reads a term, then further terms each preceded by "&&".
-  AndList();
+  explicit AndList(Translation& t);
   void show(std::ostream& os) const override;
 };
 
@@ -39,18 +41,18 @@ class AndList : public CondList {
 class OrList : public CondList {
  public:
   /// Reads "(", a term, further terms each preceded by "||", and ")".
-  OrList();
+  explicit OrList(Translation& t);
   void show(std::ostream& os) const override;
 };
 
 /// Reads "(", an and-list and ")" and returns the tree.
-std::unique_ptr<AndList> Condition();
+std::unique_ptr<AndList> Condition(Translation& t);
 
 /// Reads an optional "!" and then one element.
-std::unique_ptr<Object> CondTest();
+std::unique_ptr<Object> CondTest(Translation& t);
 
 /// Reads a group (as an or-list) or a test, negated when negate is set.
-std::unique_ptr<Object> CondElement(int negate);
+std::unique_ptr<Object> CondElement(Translation& t, int negate);
 
 /// Writes one member of a list: its text, then a line end.
 int WriteSelf(std::ostream& os, const Object* node);

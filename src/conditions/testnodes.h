@@ -4,6 +4,8 @@
 // Test reads a test word with its operands and builds the node for it.
 #pragma once
 
+struct Translation;
+
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -13,13 +15,13 @@
 
 /// Reads one test (a variable, a flag or a test word with its operands) and
 /// returns its node, already written in negated form when negate is set.
-std::unique_ptr<Object> Test(int negate);
+std::unique_ptr<Object> Test(Translation& t, int negate);
 
 /// A variable, alone or compared with a value: "(op var value)".
 class VarTest : public Object {
  public:
   /// The variable is the current token; reads an optional comparison after it.
-  explicit VarTest(int negate);
+  VarTest(Translation& t, int negate);
   void show(std::ostream& os) const override;
 
  protected:
@@ -33,14 +35,14 @@ class VarTest : public Object {
 /// Tests 1 to 6: two operands in parentheses, compared by the test's operator.
 class Compare : public VarTest {
  public:
-  Compare(int number, int negate);
+  Compare(Translation& t, int number, int negate);
 };
 
 /// A flag alone: "(OneSet flag)", or the match forms for "have.match".
 class FlagTest : public Object {
  public:
   /// The flag is the current token.
-  explicit FlagTest(int negate);
+  FlagTest(Translation& t, int negate);
   void show(std::ostream& os) const override;
 
  protected:
@@ -53,13 +55,13 @@ class FlagTest : public Object {
 /// Tests 7 and 8: a flag in parentheses, written as a flag test.
 class SetTest : public FlagTest {
  public:
-  explicit SetTest(int negate);
+  SetTest(Translation& t, int negate);
 };
 
 /// Test 9: the ego carries the object.
 class HasTest : public Object {
  public:
-  HasTest();
+  explicit HasTest(Translation& t);
   void show(std::ostream& os) const override;
 
  private:
@@ -69,7 +71,7 @@ class HasTest : public Object {
 /// Test 10: the object is owned by the room.
 class RoomTest : public Object {
  public:
-  RoomTest();
+  explicit RoomTest(Translation& t);
   void show(std::ostream& os) const override;
 
  private:
@@ -81,7 +83,7 @@ class RoomTest : public Object {
 class Rect : public Object {
  public:
   /// Reads x1, y1, x2 and y2.
-  Rect();
+  explicit Rect(Translation& t);
   void show(std::ostream& os) const override;
 
  private:
@@ -94,7 +96,7 @@ class Rect : public Object {
 /// Test 11: the object stands in the box; the object is written as read.
 class PosnTest : public Object {
  public:
-  PosnTest();
+  explicit PosnTest(Translation& t);
   void show(std::ostream& os) const override;
 
  private:
@@ -105,7 +107,7 @@ class PosnTest : public Object {
 /// Test 12: a controller has been triggered.
 class ControlTest : public Object {
  public:
-  ControlTest();
+  explicit ControlTest(Translation& t);
   void show(std::ostream& os) const override;
 
  private:
@@ -115,14 +117,14 @@ class ControlTest : public Object {
 /// Test 13: a key has been pressed.
 class KeyTest : public Object {
  public:
-  KeyTest();
+  explicit KeyTest(Translation& t);
   void show(std::ostream& os) const override;
 };
 
 /// Test 14: the player's input matches the words, kept as written.
 class SaidTest : public Object {
  public:
-  SaidTest();
+  explicit SaidTest(Translation& t);
   void show(std::ostream& os) const override;
 
  private:
@@ -132,7 +134,7 @@ class SaidTest : public Object {
 /// Test 15: two strings are equal.
 class StrCmp : public Object {
  public:
-  StrCmp();
+  explicit StrCmp(Translation& t);
   void show(std::ostream& os) const override;
 
  private:
@@ -143,7 +145,7 @@ class StrCmp : public Object {
 /// An object and a box; its subclasses differ only in the form they write.
 class RectTest : public Object {
  public:
-  RectTest();
+  explicit RectTest(Translation& t);
 
  protected:
   /// Writes "(", the object's name form, the selector, the box and ")".

@@ -8,6 +8,7 @@
 #include "reader/expect.h"
 #include "reader/input.h"
 #include "reader/token.h"
+#include "reader/translation.h"
 #include "symbols/symbol.h"
 
 namespace {
@@ -38,24 +39,24 @@ const char* Choose(const OpPair& pair, int negate) {
 }
 
 /// Reads one operand, which must be there.
-std::string ReadOperand() {
-  GetToken();
-  return token;
+std::string ReadOperand(Translation& t) {
+  GetToken(t);
+  return t.token;
 }
 
-[[noreturn]] void BadTest() {
-  SourceFatal("Bad test! : " + token + "\n");
+[[noreturn]] void BadTest(const Translation& t) {
+  SourceFatal(t, "Bad test! : " + t.token + "\n");
 }
 
 /// Reads "(", an object, a box and ")".
-void ReadObjectBox(std::string& obj, std::unique_ptr<Rect>& rect) {
-  OpenP();
-  obj = ReadOperand();
-  rect = std::make_unique<Rect>();
-  CloseP();
+void ReadObjectBox(Translation& t, std::string& obj, std::unique_ptr<Rect>& rect) {
+  OpenP(t);
+  obj = ReadOperand(t);
+  rect = std::make_unique<Rect>(t);
+  CloseP(t);
 }
 
-using Maker = std::unique_ptr<Object> (*)(int number, int negate);
+using Maker = std::unique_ptr<Object> (*)(Translation& t, int number, int negate);
 
 /// How a test word of one number is read.
 struct TestKind {
@@ -63,17 +64,17 @@ struct TestKind {
   bool negatesItself;  ///< the node writes its own negation (else NotTest wraps it)
 };
 
-std::unique_ptr<Object> MakeCompare(int number, int negate) {
-  return std::make_unique<Compare>(number, negate);
+std::unique_ptr<Object> MakeCompare(Translation& t, int number, int negate) {
+  return std::make_unique<Compare>(t, number, negate);
 }
 
-std::unique_ptr<Object> MakeSet(int, int negate) {
-  return std::make_unique<SetTest>(negate);
+std::unique_ptr<Object> MakeSet(Translation& t, int, int negate) {
+  return std::make_unique<SetTest>(t, negate);
 }
 
 template <class Node>
-std::unique_ptr<Object> Make(int, int) {
-  return std::make_unique<Node>();
+std::unique_ptr<Object> Make(Translation& t, int, int) {
+  return std::make_unique<Node>(t);
 }
 
 /// The test words by number, 1 to 18.
@@ -100,33 +101,33 @@ constexpr std::array<TestKind, 18> kTests = {{
 
 }  // namespace
 
-std::unique_ptr<Object> Test(int negate) {
-  GetToken();
-  const Symbol* symbol = Lookup(token);
-  if (symbol && symbol->type == T_VAR) return std::make_unique<VarTest>(negate);
-  if (symbol && symbol->type == T_FLAG) return std::make_unique<FlagTest>(negate);
+std::unique_ptr<Object> Test(Translation& t, int negate) {
+  GetToken(t);
+  const Symbol* symbol = Lookup(t, t.token);
+  if (symbol && symbol->type == T_VAR) return std::make_unique<VarTest>(t, negate);
+  if (symbol && symbol->type == T_FLAG) return std::make_unique<FlagTest>(t, negate);
   if (!symbol || symbol->type != T_TEST || symbol->value < 1 ||
       symbol->value > static_cast<int>(kTests.size()))
-    BadTest();
+    BadTest(t);
   const TestKind& kind = kTests[symbol->value - 1];
-  std::unique_ptr<Object> node = kind.make(symbol->value, negate);
+  std::unique_ptr<Object> node = kind.make(t, symbol->value, negate);
   if (negate && !kind.negatesItself) return std::make_unique<NotTest>(std::move(node));
   return node;
 }
 
-VarTest::VarTest(int negate) : var(token) {
-  CheckVar(var.c_str());
+VarTest::VarTest(Translation& t, int negate) : var(t.token) {
+  CheckVar(t, var.c_str());
   // The token after the variable may be missing at the end of the input: the
   // variable then stands alone, and whatever must follow reports the end.
-  if (NewToken()) {
-    const Symbol* symbol = Lookup(token);
+  if (NewToken(t)) {
+    const Symbol* symbol = Lookup(t, t.token);
     if (symbol && symbol->type == T_COMPARE && symbol->value >= 0 &&
         symbol->value < static_cast<int>(kVarOps.size())) {
       op = Choose(kVarOps[symbol->value], negate);
-      value = ReadOperand();
+      value = ReadOperand(t);
       return;
     }
-    UnGetTok();
+    UnGetTok(t);
   }
   op = negate ? "==" : "!=";
   value = "0";
@@ -136,17 +137,17 @@ void VarTest::show(std::ostream& os) const {
   os << "(" << op << " " << QEX(var) << " " << QEX(value) << ")";
 }
 
-Compare::Compare(int number, int negate) {
-  OpenP();
-  var = ReadOperand();
-  CheckVar(var.c_str());
-  value = ReadOperand();
-  CloseP();
+Compare::Compare(Translation& t, int number, int negate) {
+  OpenP(t);
+  var = ReadOperand(t);
+  CheckVar(t, var.c_str());
+  value = ReadOperand(t);
+  CloseP(t);
   op = Choose(kCompareOps[(number - 1) / 2], negate);
 }
 
-FlagTest::FlagTest(int negate) : flag(token), negated(negate ? 1 : 0) {
-  CheckVar(flag.c_str());
+FlagTest::FlagTest(Translation& t, int negate) : flag(t.token), negated(negate ? 1 : 0) {
+  CheckVar(t, flag.c_str());
 }
 
 void FlagTest::show(std::ostream& os) const {
@@ -157,43 +158,44 @@ void FlagTest::show(std::ostream& os) const {
   os << (negated ? "(NoneSet " : "(OneSet ") << QEX(flag) << ")";
 }
 
-SetTest::SetTest(int negate) {
+SetTest::SetTest(Translation& t, int negate) {
   negated = negate ? 1 : 0;
-  OpenP();
-  flag = ReadOperand();
-  CloseP();
+  OpenP(t);
+  flag = ReadOperand(t);
+  CloseP(t);
 }
 
-HasTest::HasTest() {
-  OpenP();
-  obj = ReadOperand();
-  CloseP();
+HasTest::HasTest(Translation& t) {
+  OpenP(t);
+  obj = ReadOperand(t);
+  CloseP(t);
 }
 
 void HasTest::show(std::ostream& os) const {
   os << "(ego has: " << QEX(obj) << ")";
 }
 
-RoomTest::RoomTest() {
-  OpenP();
-  obj = ReadOperand();
-  room = ReadOperand();
-  CloseP();
+RoomTest::RoomTest(Translation& t) {
+  OpenP(t);
+  obj = ReadOperand(t);
+  room = ReadOperand(t);
+  CloseP(t);
 }
 
 void RoomTest::show(std::ostream& os) const {
   os << "((Inventory at:" << QEX(obj) << ") ownedBy: " << QEX(room) << ")";
 }
 
-Rect::Rect() : x1(ReadOperand()), y1(ReadOperand()), x2(ReadOperand()), y2(ReadOperand()) {}
+Rect::Rect(Translation& t)
+    : x1(ReadOperand(t)), y1(ReadOperand(t)), x2(ReadOperand(t)), y2(ReadOperand(t)) {}
 
 void Rect::show(std::ostream& os) const {
   os << "(* 2 " << QEX(x1) << ") " << QEX(y1) << " "
      << "(* 2 " << QEX(x2) << ") " << QEX(y2);
 }
 
-PosnTest::PosnTest() {
-  ReadObjectBox(obj, rect);
+PosnTest::PosnTest(Translation& t) {
+  ReadObjectBox(t, obj, rect);
 }
 
 void PosnTest::show(std::ostream& os) const {
@@ -202,48 +204,48 @@ void PosnTest::show(std::ostream& os) const {
   os << ")";
 }
 
-ControlTest::ControlTest() {
-  OpenP();
-  controller = ReadOperand();
-  CloseP();
+ControlTest::ControlTest(Translation& t) {
+  OpenP(t);
+  controller = ReadOperand(t);
+  CloseP(t);
 }
 
 void ControlTest::show(std::ostream& os) const {
   os << "[controller " << QEX(controller) << "]";
 }
 
-KeyTest::KeyTest() {
-  OpenP();
-  CloseP();
+KeyTest::KeyTest(Translation& t) {
+  OpenP(t);
+  CloseP(t);
 }
 
 void KeyTest::show(std::ostream& os) const {
   os << "(HaveKey)";
 }
 
-SaidTest::SaidTest() {
-  GetArgs();
+SaidTest::SaidTest(Translation& t) {
+  GetArgs(t);
   // The raw text comes framed as "(" ... ")"; only what stands between is kept.
-  words = token.size() >= 2 ? token.substr(1, token.size() - 2) : std::string();
+  words = t.token.size() >= 2 ? t.token.substr(1, t.token.size() - 2) : std::string();
 }
 
 void SaidTest::show(std::ostream& os) const {
   os << "(Said '" << words << "')";
 }
 
-StrCmp::StrCmp() {
-  OpenP();
-  str1 = ReadOperand();
-  str2 = ReadOperand();
-  CloseP();
+StrCmp::StrCmp(Translation& t) {
+  OpenP(t);
+  str1 = ReadOperand(t);
+  str2 = ReadOperand(t);
+  CloseP(t);
 }
 
 void StrCmp::show(std::ostream& os) const {
   os << "(StrCmpTest " << QEX(str1) << " " << QEX(str2) << ")";
 }
 
-RectTest::RectTest() {
-  ReadObjectBox(obj, rect);
+RectTest::RectTest(Translation& t) {
+  ReadObjectBox(t, obj, rect);
 }
 
 void RectTest::showWith(std::ostream& os, const char* selector) const {

@@ -13,6 +13,7 @@
 #include "reader/expect.h"
 #include "reader/input.h"
 #include "reader/token.h"
+#include "reader/translation.h"
 
 namespace {
 
@@ -22,113 +23,114 @@ constexpr std::size_t MESSAGE_WRAP = 35;
 
 /// Reads a directive's number operand; any other token ends the run, since
 /// its value would be that of some earlier number.
-void GetNumber() {
-  GetToken();
-  if (tokType != T_NUMBER) SourceFatal("Expected a number: " + token + "\n");
+void GetNumber(Translation& t) {
+  GetToken(t);
+  if (t.tokType != T_NUMBER) SourceFatal(t, "Expected a number: " + t.token + "\n");
 }
 
 /// #include: the include line, then the named file becomes the next input.
-void IncludeFile() {
-  out << "(include ";
-  GetToken();
-  out << token << ")\n";
-  const std::string name = token;
-  OpenSourceFile(name);
+void IncludeFile(Translation& t) {
+  t.out << "(include ";
+  GetToken(t);
+  t.out << t.token << ")\n";
+  const std::string name = t.token;
+  OpenSourceFile(t, name);
 }
 
 /// #define: the define line; an alias when the value is a variable, a flag,
 /// a command or a test.
-void DefineWord() {
-  GetToken();
-  GetToken();
-  const std::string name = prevToken;
-  const Symbol* value = Lookup(token);
+void DefineWord(Translation& t) {
+  GetToken(t);
+  GetToken(t);
+  const std::string name = t.prevToken;
+  const Symbol* value = Lookup(t, t.token);
   const bool isName = value && (value->type == T_VAR || value->type == T_FLAG);
-  out << "(define " << QEX(name) << " ";
-  out << (isName ? QEX(token) : token) << ")\n";
-  if (value && NeedDefinition(*value)) AddSymbol(symbols, name.c_str(), value->type, value->value);
+  t.out << "(define " << QEX(name) << " ";
+  t.out << (isName ? QEX(t.token) : t.token) << ")\n";
+  if (value && NeedDefinition(*value))
+    AddSymbol(t, t.symbols, name.c_str(), value->type, value->value);
 }
 
 /// #var: QEX variable n is the VYR global n + 100.
-void DeclareVar() {
-  GetToken();
-  Symbol* var = AddSymbol(vars, token.c_str(), T_VAR);
-  GetNumber();
-  var->value = tokVal;
-  const int global = static_cast<int16_t>(tokVal + 100);
-  out << "(global\t" << QEX(var->name()) << "\t" << global << ")\t\t\t\t;var\n";
+void DeclareVar(Translation& t) {
+  GetToken(t);
+  Symbol* var = AddSymbol(t, t.vars, t.token.c_str(), T_VAR);
+  GetNumber(t);
+  var->value = t.tokVal;
+  const int global = static_cast<int16_t>(t.tokVal + 100);
+  t.out << "(global\t" << QEX(var->name()) << "\t" << global << ")\t\t\t\t;var\n";
 }
 
 /// #flag: the number is written as it was read.
-void DeclareFlag() {
-  GetToken();
-  Symbol* flag = AddSymbol(flags, token.c_str(), T_FLAG);
-  GetNumber();
-  flag->value = tokVal;
-  out << "(define\t" << QEX(flag->name()) << "\t" << token << ")\t\t\t\t;flag\n";
+void DeclareFlag(Translation& t) {
+  GetToken(t);
+  Symbol* flag = AddSymbol(t, t.flags, t.token.c_str(), T_FLAG);
+  GetNumber(t);
+  flag->value = t.tokVal;
+  t.out << "(define\t" << QEX(flag->name()) << "\t" << t.token << ")\t\t\t\t;flag\n";
 }
 
 /// #view: a define line only; nothing is registered.
-void DefineView() {
-  GetToken();
-  GetToken();
-  out << "(define\t" << QEX(prevToken) << "\t" << token << ")\t\t\t\t;view\n";
+void DefineView(Translation& t) {
+  GetToken(t);
+  GetToken(t);
+  t.out << "(define\t" << QEX(t.prevToken) << "\t" << t.token << ")\t\t\t\t;view\n";
 }
 
 /// #object: a numbered object n is the VYR actor actn; nothing is registered.
-void DefineObject() {
-  GetToken();
-  GetToken();
-  const bool numbered = !token.empty() && token[0] >= '0' && token[0] <= '9';
-  out << "(define\t" << QEX(prevToken) << "\t" << (numbered ? "act" : "") << token
-      << ")\t\t\t\t;object\n";
+void DefineObject(Translation& t) {
+  GetToken(t);
+  GetToken(t);
+  const bool numbered = !t.token.empty() && t.token[0] >= '0' && t.token[0] <= '9';
+  t.out << "(define\t" << QEX(t.prevToken) << "\t" << (numbered ? "act" : "") << t.token
+        << ")\t\t\t\t;object\n";
 }
 
-void DeclareAction() {
-  DefineActTest(T_ACTION);
+void DeclareAction(Translation& t) {
+  DefineActTest(t, T_ACTION);
 }
 
-void DeclareTest() {
-  DefineActTest(T_TEST);
+void DeclareTest(Translation& t) {
+  DefineActTest(t, T_TEST);
 }
 
 /// #message: the text is kept in its quoted VYR form under the name msgN.
-void DefineMessage() {
-  GetNumber();
-  const std::string name = "msg" + std::to_string(tokVal);
-  GetToken();
-  Symbol* message = AddSymbol(symbols, name.c_str(), T_MESSAGE);
-  message->text = MakeString();
-  out << "(define " << name << " " << message->text << ")\n";
+void DefineMessage(Translation& t) {
+  GetNumber(t);
+  const std::string name = "msg" + std::to_string(t.tokVal);
+  GetToken(t);
+  Symbol* message = AddSymbol(t, t.symbols, name.c_str(), T_MESSAGE);
+  message->text = MakeString(t);
+  t.out << "(define " << name << " " << message->text << ")\n";
 }
 
 /// #tokens: the one token after it is passed over.
-void SkipTokens() {
-  GetToken();
+void SkipTokens(Translation& t) {
+  GetToken(t);
 }
 
 /// The handlers by directive number.
-constexpr void (*handlers[])() = {IncludeFile,   DefineWord,   DeclareVar,    DeclareFlag,
-                                  DefineView,    DefineObject, DeclareAction, DeclareTest,
-                                  DefineMessage, SkipTokens};
+constexpr void (*handlers[])(Translation&) = {
+    IncludeFile,  DefineWord,    DeclareVar,  DeclareFlag,   DefineView,
+    DefineObject, DeclareAction, DeclareTest, DefineMessage, SkipTokens};
 
 }  // namespace
 
-void Directive(Symbol& directive) {
+void Directive(Translation& t, Symbol& directive) {
   if (directive.value >= 0 && directive.value < static_cast<int>(std::size(handlers)))
-    handlers[directive.value]();
+    handlers[directive.value](t);
 }
 
-Symbol* DefineActTest(int type) {
-  GetToken();
-  const std::string name = token;
-  GetToken();  // the input may not end before the parameter list
-  UnGetTok();
-  OpenP();
-  do GetToken();
-  while (tokType != ')');
-  GetNumber();
-  return AddSymbol(symbols, name.c_str(), type, tokVal);
+Symbol* DefineActTest(Translation& t, int type) {
+  GetToken(t);
+  const std::string name = t.token;
+  GetToken(t);  // the input may not end before the parameter list
+  UnGetTok(t);
+  OpenP(t);
+  do GetToken(t);
+  while (t.tokType != ')');
+  GetNumber(t);
+  return AddSymbol(t, t.symbols, name.c_str(), type, t.tokVal);
 }
 
 bool NeedDefinition(const Symbol& s) {
@@ -151,6 +153,6 @@ std::string MakeString(const std::string& text) {
   return quoted;
 }
 
-std::string MakeString() {
-  return MakeString(token);
+std::string MakeString(Translation& t) {
+  return MakeString(t.token);
 }

@@ -3,17 +3,19 @@
 // registers the declared names in the symbol tables.
 #pragma once
 
+struct Translation;
+
 #include <string>
 
 #include "symbols/symbol.h"
 
 /// Translates one directive; the directive word has just been read.
-void Directive(Symbol& directive);
+void Directive(Translation& t, Symbol& directive);
 
 /// Reads the rest of an #action or #test directive (name, parameter list,
 /// number) and registers the name with the given type code (T_ACTION or
 /// T_TEST). Returns the new symbol.
-Symbol* DefineActTest(int type);
+Symbol* DefineActTest(Translation& t, int type);
 
 /// True when a #define of the symbol must make an alias of it: the symbol is a
 /// variable, a flag, a command or a test.
@@ -25,4 +27,4 @@ bool NeedDefinition(const Symbol& s);
 std::string MakeString(const std::string& text);
 
 /// MakeString of the current token's text.
-std::string MakeString();
+std::string MakeString(Translation& t);

@@ -97,8 +97,9 @@ std::string Listed(const std::vector<std::string>& names) {
 
 class Batch {
  public:
-  Batch(const std::vector<std::string>& files, const std::string& dir, std::ostream& err)
-      : dir_(dir), folder_(HostPath(dir)), err_(err) {
+  Batch(const std::vector<std::string>& files, const std::string& dir, std::ostream& err,
+        int16_t verbose)
+      : dir_(dir), folder_(HostPath(dir)), err_(err), verbose_(verbose) {
     std::set<FileKey> named;
     for (const std::string& file : files) {
       FileKey key = KeyOf(file);
@@ -138,7 +139,7 @@ class Batch {
     if (name.empty()) {
       // A name that ends in a folder separator names no file: its run gives
       // the message a single run would give, and there is nothing to write.
-      warnings_ += TranslateOne(file, text, err_).warnings;
+      warnings_ += TranslateOne(file, text, err_, verbose_).warnings;
       return false;
     }
     if (std::optional<std::string> refusal = Refusal(name, shown)) {
@@ -146,7 +147,7 @@ class Batch {
       return false;
     }
     taken_.emplace(name, file);
-    FileRun run = TranslateOne(file, text, err_);
+    FileRun run = TranslateOne(file, text, err_, verbose_);
     warnings_ += run.warnings;
     if (run.status != 0) return false;
     std::string next = std::move(text).str();
@@ -227,6 +228,7 @@ class Batch {
   std::string dir_;
   std::string folder_;
   std::ostream& err_;
+  int16_t verbose_;
   RecordFolder* records_ = nullptr;
   std::map<FileId, std::string> sources_;         ///< every source of the run, first name kept
   std::map<std::string, std::string> taken_;      ///< outputs already taken, by name
@@ -245,6 +247,7 @@ std::string OutputName(const std::string& source) {
   return file;
 }
 
-int TranslateAll(const std::vector<std::string>& files, const std::string& dir, std::ostream& err) {
-  return Batch(files, dir, err).Run();
+int TranslateAll(const std::vector<std::string>& files, const std::string& dir, std::ostream& err,
+                 int16_t verbose) {
+  return Batch(files, dir, err, verbose).Run();
 }

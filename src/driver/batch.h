@@ -3,6 +3,7 @@
 // file and a summary on the error stream.
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 /// with ".vyr" for a room file, the name and extension as they are otherwise.
 std::string OutputName(const std::string& source);
 
-/// Translates each file into the folder (made when missing); returns 0 when
-/// every file was translated, 1 otherwise.
-int TranslateAll(const std::vector<std::string>& files, const std::string& dir, std::ostream& err);
+/// Translates each file into the folder (made when missing), with -v when
+/// verbose is set; returns 0 when every file was translated and no output
+/// holds a conflict, 1 otherwise.
+int TranslateAll(const std::vector<std::string>& files, const std::string& dir, std::ostream& err,
+                 int16_t verbose);

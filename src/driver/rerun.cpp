@@ -3,7 +3,7 @@
 
 #include <sys/stat.h>
 
-#include "commands/action.h"
+#include "output/output.h"
 #include "support/merge.h"
 
 namespace {

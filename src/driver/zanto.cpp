@@ -4,10 +4,10 @@
 // message and exit status 1.
 #include "driver/zanto.h"
 
+#include <cstdint>
 #include <optional>
 
 #include "driver/batch.h"
-#include "output/output.h"
 #include "statements/translate.h"
 #include "support/eprintf.h"
 #include "support/exargs.h"
@@ -17,32 +17,26 @@
 
 namespace {
 
-/// The folder named by -o; empty when each run translates one file.
-std::string outDir;
+/// What the command line asks for.
+struct Options {
+  int16_t verbose = 0;             ///< -v: the gate stays open in included files
+  std::string outDir;              ///< -o: the batch's folder; empty for a single run
+  std::vector<std::string> files;  ///< the files named, command files and patterns expanded
+};
 
 /// The -o switch: batch mode into the folder written right after the letter.
-void SetOutDir(const char* dir) {
+void SetOutDir(const char* dir, void* options) {
   if (!*dir) Fatal("-o needs a folder written right after it, as in -ovyr\n");
-  outDir = dir;
-}
-
-/// Sets every module back to its state at start-up.
-void ResetAll() {
-  ResetTranslation();
-  ResetArgs();
-  verbose = 0;
-  outDir.clear();
-  switches = nullptr;
-  usageStr.clear();
+  static_cast<Options*>(options)->outDir = dir;
 }
 
 /// --help and --version, when one of them is among the arguments: the text
 /// it prints on standard output. Nothing otherwise.
-std::optional<std::string> LongOption(const std::vector<std::string>& args) {
+std::optional<std::string> LongOption(const std::vector<std::string>& args, CommandLine& line) {
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--help") {
-      GetProgName(args[0].c_str());
-      return UsageText();
+      line.progName = GetProgName(args[0].c_str());
+      return UsageText(line);
     }
     if (args[i] == "--version") return std::string("zanto " ZANTO_VERSION "\n");
   }
@@ -52,65 +46,66 @@ std::optional<std::string> LongOption(const std::vector<std::string>& args) {
 /// The words the command line stands for. A command file that cannot be
 /// opened is reported on standard output by a single run, and on the error
 /// stream by a batch, whose standard output stays empty.
-std::vector<std::string> ExpandArgs(int argc, char** argv) {
+std::vector<std::string> ExpandArgs(int argc, char** argv, CommandLine& line, bool batch,
+                                    std::ostream& err) {
   try {
-    return exargs(argc, argv);
+    return exargs(argc, argv, line.progName, err);
   } catch (FatalError& error) {
-    if (!outDir.empty()) error.stream = FatalStream::Error;
+    if (batch) error.stream = FatalStream::Error;
     throw;
   }
+}
+
+/// Reads the switches, then the files named, into options; ends the run with
+/// the usage text when no file is named.
+void ReadCommandLine(const std::vector<std::string>& args, CommandLine& line, Options& options,
+                     std::ostream& err) {
+  std::vector<std::string> words = args;
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  int argc = getargs(line, static_cast<int>(args.size()), argv.data());
+  if (argc <= 1) ShowUsage(line);
+  options.files = ExpandArgs(argc, argv.data(), line, !options.outDir.empty(), err);
+  if (options.files.size() < 2) ShowUsage(line);
+  options.files.erase(options.files.begin());
 }
 
 /// The program proper: the banner, the command line, then the translation of
 /// the first file named, or of every file named in batch mode. Returns the
 /// exit status.
 int Main(const std::vector<std::string>& args, std::ostream& outStream, std::ostream& err) {
-  eprintf("ZANTO -- QEX to VYR source code translator\n");
+  eprintf(err, "ZANTO -- QEX to VYR source code translator\n");
+  Options options;
   Switch table[] = {
-      {'v', SW_BOOL, &verbose, "verbose output"},
+      {'v', SW_BOOL, &options.verbose, "verbose output"},
       {'o', SW_FUNC, reinterpret_cast<void*>(SetOutDir), "translate every file into this folder"},
       {0, 0, nullptr, nullptr}};
-  switches = table;
-  usageStr = "file_spec";
-  if (auto text = LongOption(args)) {
+  CommandLine line{.switches = table, .usageStr = "file_spec", .context = &options};
+  if (auto text = LongOption(args, line)) {
     outStream << *text;
     return 0;
   }
-  std::vector<std::string> words = args;
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  ReadCommandLine(args, line, options, err);
+  const std::vector<std::string>& files = options.files;
 
-  int argc = getargs(static_cast<int>(args.size()), argv.data());
-  if (argc <= 1) ShowUsage();
-  std::vector<std::string> files = ExpandArgs(argc, argv.data());
-  if (files.size() < 2) ShowUsage();
-  files.erase(files.begin());
-
-  if (!outDir.empty()) {
-    int status = TranslateAll(files, outDir, err);
-    out.setSink(&outStream);  // the last file's stream is gone
-    return status;
-  }
+  if (!options.outDir.empty()) return TranslateAll(files, options.outDir, err, options.verbose);
   if (files.size() > 1)
-    eprintf(
-        "Only %s is translated; the other files named are left alone (use -oDIR to "
-        "translate each).\n",
-        files[0].c_str());
-  return TranslateOne(files[0], outStream, err).status;
+    eprintf(err,
+            "Only %s is translated; the other files named are left alone (use -oDIR to "
+            "translate each).\n",
+            files[0].c_str());
+  return TranslateOne(files[0], outStream, err, options.verbose).status;
 }
 
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& outStream, std::ostream& err) {
-  ResetAll();
-  out.setSink(&outStream);
-  errStream = &err;
   int status = Guarded([&] { return Main(args, outStream, err); }, outStream, err);
-  if (!out.flush()) {
+  if (!outStream.flush()) {
     err << "Can't write the translation to standard output\n";
     status = 1;
   }
-  ResetAll();
   return status;
 }

@@ -4,10 +4,6 @@
 
 #include <charconv>
 
-int16_t fileDepth = 0;
-int16_t verbose = 0;
-Output out;
-
 namespace {
 
 /// The size of the gate's buffer.

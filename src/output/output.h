@@ -15,8 +15,9 @@
 #include <string>
 #include <string_view>
 
-extern int16_t fileDepth;  ///< the number of source files open at the moment
-extern int16_t verbose;    ///< set by -v: the gate is always open
+/// The marker that begins every comment line written in place of code: the
+/// work left for the person who finishes the port.
+inline constexpr const char* youDoIt = ";============ ";
 
 /// The gate's buffer: text gathered here goes to the sink when the buffer is
 /// full or flushed. It is also the stream buffer under Output::stream().
@@ -57,6 +58,10 @@ class Output {
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
+  int16_t fileDepth = 0;  ///< the number of source files open at the moment
+  int16_t verbose = 0;    ///< set by -v: the gate is always open
+  long markedLines = 0;   ///< the marked lines that passed the gate
+
   /// True when text written now reaches the stream.
   bool isOpen() const { return isOpenAt(fileDepth); }
   /// True when text written at the given file depth reaches the stream.
@@ -80,6 +85,11 @@ class Output {
     if (isOpen()) buffer_.append(&c, 1);
     return *this;
   }
+  /// Writes the marker that begins a marked line, and counts the line.
+  Output& mark() {
+    if (isOpen()) ++markedLines;
+    return *this << youDoIt;
+  }
   /// Writes the text gated as at the given file depth.
   Output& writeAt(int depth, const char* text);
 
@@ -99,5 +109,3 @@ class Output {
   OutputBuffer buffer_;
   std::ostream stream_;
 };
-
-extern Output out;

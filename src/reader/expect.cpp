@@ -5,43 +5,38 @@
 
 #include "reader/input.h"
 #include "reader/token.h"
+#include "reader/translation.h"
 
 namespace {
 
-int nestLevel = 0;
-
 /// Reads one token and ends the run unless its type is the expected character.
-void Expect(char wanted, const char* message) {
-  NewToken();
-  if (tokType != wanted) SourceFatal(message);
+void Expect(Translation& t, char wanted, const char* message) {
+  NewToken(t);
+  if (t.tokType != wanted) SourceFatal(t, message);
 }
 
 }  // namespace
 
-void OpenP() {
-  Expect('(', "Expected opening parenthesis.\n");
+void OpenP(Translation& t) {
+  Expect(t, '(', "Expected opening parenthesis.\n");
 }
-void CloseP() {
-  Expect(')', "Expected closing parenthesis.\n");
+void CloseP(Translation& t) {
+  Expect(t, ')', "Expected closing parenthesis.\n");
 }
-void OpenB() {
-  Expect('{', "Expected opening brace.\n");
+void OpenB(Translation& t) {
+  Expect(t, '{', "Expected opening brace.\n");
 }
-void CloseB() {
-  Expect('}', "Expected closing brace.\n");
+void CloseB(Translation& t) {
+  Expect(t, '}', "Expected closing brace.\n");
 }
 
-Nesting::Nesting() {
-  if (nestLevel >= MAX_NESTING)
-    SourceFatal("Blocks and groups nested more than " + std::to_string(MAX_NESTING) +
-                " levels deep.\n");
-  ++nestLevel;
+Nesting::Nesting(Translation& t) : t_(t) {
+  if (t.nestLevel >= MAX_NESTING)
+    SourceFatal(
+        t, "Blocks and groups nested more than " + std::to_string(MAX_NESTING) + " levels deep.\n");
+  ++t.nestLevel;
 }
 
 Nesting::~Nesting() {
-  --nestLevel;
-}
-
-void ResetNesting() {
-  nestLevel = 0;
+  --t_.nestLevel;
 }

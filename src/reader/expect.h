@@ -3,11 +3,13 @@
 // and the bound on how deep blocks and condition groups nest.
 #pragma once
 
+struct Translation;
+
 /// Each reads one token and ends the run unless it is the expected character.
-void OpenP();   ///< '(' : "Expected opening parenthesis."
-void CloseP();  ///< ')' : "Expected closing parenthesis."
-void OpenB();   ///< '{' : "Expected opening brace."
-void CloseB();  ///< '}' : "Expected closing brace."
+void OpenP(Translation& t);   ///< '(' : "Expected opening parenthesis."
+void CloseP(Translation& t);  ///< ')' : "Expected closing parenthesis."
+void OpenB(Translation& t);   ///< '{' : "Expected opening brace."
+void CloseB(Translation& t);  ///< '}' : "Expected closing brace."
 
 /// The deepest nesting of blocks and condition groups that is translated.
 constexpr int MAX_NESTING = 200;
@@ -16,11 +18,11 @@ constexpr int MAX_NESTING = 200;
 /// MAX_NESTING ends the run.
 class Nesting {
  public:
-  Nesting();
+  explicit Nesting(Translation& t);
   ~Nesting();
   Nesting(const Nesting&) = delete;
   Nesting& operator=(const Nesting&) = delete;
-};
 
-/// Sets the nesting count back to zero.
-void ResetNesting();
+ private:
+  Translation& t_;
+};

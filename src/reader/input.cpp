@@ -5,21 +5,13 @@
 
 #include "output/output.h"
 #include "reader/ctype.h"
-#include "support/eprintf.h"
+#include "reader/translation.h"
 #include "support/fatal.h"
-
-InputStack is;
-int curLine = 0;
-long warningCount = 0;
-std::string curFile;
 
 namespace {
 
 /// The size of the block a file's text is read into.
 constexpr size_t BLOCK_SIZE = 64 * 1024;
-
-unsigned lastSerial = 0;     ///< the serial number given to the last source opened
-unsigned curFileSerial = 0;  ///< the serial number of the source curFile names
 
 /// Where a piece of a line too long for the block ends: after the last blank
 /// of the text, or at its end when it holds none.
@@ -31,7 +23,8 @@ size_t CutLength(const char* text, size_t length) {
 
 }  // namespace
 
-InputFile::InputFile(const char* name) : InputSource(name), file_(name), serial_(++lastSerial) {
+InputFile::InputFile(Translation& t, const char* name)
+    : InputSource(name), t_(t), file_(name), serial_(++t.lastSerial) {
   if (!file_.opened()) return;
   block_ = std::make_unique_for_overwrite<char[]>(BLOCK_SIZE + 1);
   open_ = true;
@@ -71,17 +64,17 @@ int InputFile::nextInFile() {
   *cut_ = '\0';
   pos = start;
   if (startsLine) ++lineNo;
-  curLine = lineNo;
-  if (curFileSerial != serial_) {
-    curFile = name();
-    curFileSerial = serial_;
+  t_.curLine = lineNo;
+  if (t_.curFileSerial != serial_) {
+    t_.curFile = name();
+    t_.curFileSerial = serial_;
   }
   return 1;
 }
 
 int InputFile::next() {
   if (nextInFile()) return 1;
-  return is.pop();
+  return t_.is.pop();
 }
 
 void InputFile::close() {
@@ -118,46 +111,38 @@ void InputStack::clear() {
 
 void SourceFile::close() {
   InputFile::close();
-  --fileDepth;
+  --t_.out.fileDepth;
 }
 
-void OpenSourceFile(const std::string& name) {
-  if (fileDepth >= MAX_OPEN_FILES)
-    SourceFatal("Can't open " + name + ": more than " + std::to_string(MAX_OPEN_FILES) +
-                " source files open at once\n");
-  auto file = std::make_unique<SourceFile>(name.c_str());
-  if (!file->isOpen()) SourceFatal("Can't open " + name + "\n");
-  ++fileDepth;
-  StartFile(std::move(file));
+void OpenSourceFile(Translation& t, const std::string& name) {
+  if (t.out.fileDepth >= MAX_OPEN_FILES)
+    SourceFatal(t, "Can't open " + name + ": more than " + std::to_string(MAX_OPEN_FILES) +
+                       " source files open at once\n");
+  auto file = std::make_unique<SourceFile>(t, name.c_str());
+  if (!file->isOpen()) SourceFatal(t, "Can't open " + name + "\n");
+  ++t.out.fileDepth;
+  StartFile(t, std::move(file));
 }
 
-void StartFile(std::unique_ptr<InputFile> file) {
-  if (!file->isOpen()) SourceFatal(std::string("Can't open ") + file->name() + "\n");
-  is.push(file.release());
-  is.current->next();
+void StartFile(Translation& t, std::unique_ptr<InputFile> file) {
+  if (!file->isOpen()) SourceFatal(t, std::string("Can't open ") + file->name() + "\n");
+  t.is.push(file.release());
+  t.is.current->next();
 }
 
-std::string Where() {
-  if (is.current)
-    return std::string(is.current->name()) + ":" + std::to_string(is.current->lineNo) + ": ";
-  if (!curFile.empty()) return curFile + ":" + std::to_string(curLine) + ": ";
+std::string Where(const Translation& t) {
+  if (t.is.current)
+    return std::string(t.is.current->name()) + ":" + std::to_string(t.is.current->lineNo) + ": ";
+  if (!t.curFile.empty()) return t.curFile + ":" + std::to_string(t.curLine) + ": ";
   return "";
 }
 
-void SourceFatal(const std::string& message) {
-  Fatal(Where() + message);
+void SourceFatal(const Translation& t, const std::string& message) {
+  Fatal(Where(t) + message);
 }
 
-void Warn(const std::string& message) {
-  ++warningCount;
-  out.flush();
-  *errStream << Where() << message;
-}
-
-void ResetInput() {
-  is.clear();
-  curLine = 0;
-  curFile.clear();
-  warningCount = 0;
-  curFileSerial = 0;
+void Warn(Translation& t, const std::string& message) {
+  ++t.warningCount;
+  t.out.flush();
+  t.err << Where(t) << message;
 }

@@ -12,6 +12,8 @@
 #include "support/dosfs.h"
 #include "support/list.h"
 
+struct Translation;
+
 /// A source of text lines with a line counter and a read position.
 class InputSource : public Object {
  public:
@@ -37,8 +39,9 @@ class InputSource : public Object {
 /// one; the line counter counts lines, not pieces.
 class InputFile : public InputSource {
  public:
-  /// Opens the named file; isOpen() tells whether it could be opened.
-  explicit InputFile(const char* name);
+  /// Opens the named file as a source of the translation; isOpen() tells
+  /// whether it could be opened.
+  InputFile(Translation& t, const char* name);
   bool isOpen() const { return open_; }
 
   /// Reads the next piece of this file, or pops the stack at its end; returns
@@ -47,6 +50,9 @@ class InputFile : public InputSource {
   int nextInFile() override;
   bool goesOn() const override { return goesOn_; }
   void close() override;
+
+ protected:
+  Translation& t_;  ///< the translation whose source this is
 
  private:
   /// Moves the unread text to the front of the block and reads more behind it.
@@ -63,7 +69,8 @@ class InputFile : public InputSource {
   bool goesOn_ = false;  ///< the current piece ends inside a line
 };
 
-/// A source file that counts itself in fileDepth while it is open.
+/// A source file that counts itself in the output gate's fileDepth while it
+/// is open.
 class SourceFile : public InputFile {
  public:
   using InputFile::InputFile;
@@ -86,31 +93,23 @@ class InputStack : public List {
   InputSource* current = nullptr;
 };
 
-extern InputStack is;
-extern int curLine;          ///< the line number of the line last read from a file
-extern std::string curFile;  ///< the name of the file that line came from
-extern long warningCount;    ///< the warnings given since the translation began
-
 /// Pushes an opened file onto the stack and reads its first line; a file that
 /// did not open ends the run with "Can't open " and its name.
-void StartFile(std::unique_ptr<InputFile> file);
+void StartFile(Translation& t, std::unique_ptr<InputFile> file);
 
 /// Opens the named file as the next source: raises fileDepth, makes it the
 /// current source and reads its first line. A file that cannot be opened ends
 /// the run with "Can't open " and its name.
-void OpenSourceFile(const std::string& name);
+void OpenSourceFile(Translation& t, const std::string& name);
 
 /// The most source files that may be open at once.
 constexpr int MAX_OPEN_FILES = 64;
 
 /// The place of the reader for messages: "name:line: " of the current source,
 /// or of the last line read once the input is used up; empty before any file.
-std::string Where();
+std::string Where(const Translation& t);
 /// Ends the run with the message, preceded by the reader's place.
-[[noreturn]] void SourceFatal(const std::string& message);
+[[noreturn]] void SourceFatal(const Translation& t, const std::string& message);
 /// Writes a warning, preceded by the reader's place, to the error stream
 /// after the translation written so far.
-void Warn(const std::string& message);
-
-/// Sets the input sources back to their state at start-up.
-void ResetInput();
+void Warn(Translation& t, const std::string& message);

@@ -10,6 +10,7 @@
 #include "output/output.h"
 #include "reader/expect.h"
 #include "reader/token.h"
+#include "reader/translation.h"
 #include "statements/parse.h"
 #include "symbols/symbol.h"
 
@@ -18,51 +19,51 @@ namespace {
 constexpr int kElseKeyword = 1;  ///< the value of the keyword "else"
 
 /// Translates one block in braces through the main loop.
-void Block() {
-  Nesting level;
-  OpenB();
-  Parse();
-  CloseB();
+void Block(Translation& t) {
+  Nesting level(t);
+  OpenB(t);
+  Parse(t);
+  CloseB(t);
 }
 
 /// Reads the condition and writes its tree once it has been read whole.
-void WriteCondition() {
-  std::unique_ptr<AndList> tree = Condition();
-  if (!out.isOpen()) return;
-  tree->show(out.stream());
-  out << "\n";
+void WriteCondition(Translation& t) {
+  std::unique_ptr<AndList> tree = Condition(t);
+  if (!t.out.isOpen()) return;
+  tree->show(t.out.stream());
+  t.out << "\n";
 }
 
 /// Reads the token after the first block: true when it is an "else" that
 /// belongs to the statement. While the statement's own file (at the given
 /// depth) was still open at the end of the block, an "else" beyond the end of
 /// that file is not taken. Any other token is left for the main loop.
-bool ElseFollows(int depth, bool ownFileOpen) {
-  if (!NewToken() || tokType == T_EOF) return false;
-  const Symbol* symbol = Lookup(token);
+bool ElseFollows(Translation& t, int depth, bool ownFileOpen) {
+  if (!NewToken(t) || t.tokType == T_EOF) return false;
+  const Symbol* symbol = Lookup(t, t.token);
   bool isElse = symbol && symbol->type == T_KEYWORD && symbol->value == kElseKeyword;
-  if (isElse && (!ownFileOpen || tokDepth >= depth)) return true;
-  UnGetTok();
+  if (isElse && (!ownFileOpen || t.tokDepth >= depth)) return true;
+  UnGetTok(t);
   return false;
 }
 
 }  // namespace
 
-void If() {
-  const int depth = tokDepth;
-  out << "(if\n";
-  WriteCondition();
-  Block();
-  const bool ownFileOpen = tokDepth >= depth;
-  if (ElseFollows(depth, ownFileOpen)) {
-    out << "else\n";
-    Block();
-    out << ")\n";
-  } else if (ownFileOpen && fileDepth < depth) {
+void If(Translation& t) {
+  const int depth = t.tokDepth;
+  t.out << "(if\n";
+  WriteCondition(t);
+  Block(t);
+  const bool ownFileOpen = t.tokDepth >= depth;
+  if (ElseFollows(t, depth, ownFileOpen)) {
+    t.out << "else\n";
+    Block(t);
+    t.out << ")\n";
+  } else if (ownFileOpen && t.out.fileDepth < depth) {
     // The statement's file ended right after its block: it is closed as where
     // it began, so an included "if" leaves nothing in the including output.
-    out.writeAt(depth, ")\n");
+    t.out.writeAt(depth, ")\n");
   } else {
-    out << ")\n";
+    t.out << ")\n";
   }
 }

@@ -2,5 +2,7 @@
 // condition tree that is written as a nested VYR test.
 #pragma once
 
+struct Translation;
+
 /// Translates one conditional statement; the keyword `if` has just been read.
-void If();
+void If(Translation& t);

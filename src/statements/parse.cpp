@@ -12,6 +12,7 @@
 #include "output/output.h"
 #include "reader/input.h"
 #include "reader/token.h"
+#include "reader/translation.h"
 #include "statements/if.h"
 #include "statements/room.h"
 #include "symbols/symbol.h"
@@ -19,83 +20,83 @@
 namespace {
 
 /// A token that begins no statement: reported, and copied into the translation.
-void Unknown() {
-  Warn("Unknown token: " + token + "\n");
-  out << token;
+void Unknown(Translation& t) {
+  Warn(t, "Unknown token: " + t.token + "\n");
+  t.out << t.token;
 }
 
 /// statement -> var op value: the operator's symbol, or null, goes to Infix.
-void VariableStatement() {
-  StatementHeader();
-  NewToken();
-  Infix(Lookup(token));
+void VariableStatement(Translation& t) {
+  StatementHeader(t);
+  NewToken(t);
+  Infix(t, Lookup(t, t.token));
 }
 
 /// statement -> goto word
-void Goto() {
-  StatementHeader();
-  GetToken();
-  out << youDoIt << "goto " << token << "\n";
+void Goto(Translation& t) {
+  StatementHeader(t);
+  GetToken(t);
+  t.out.mark() << "goto " << t.token << "\n";
 }
 
-void Keyword(const Symbol& keyword) {
+void Keyword(Translation& t, const Symbol& keyword) {
   switch (keyword.value) {
     case 0:
-      StatementHeader();
-      If();
+      StatementHeader(t);
+      If(t);
       break;
     case 4:
-      Goto();
+      Goto(t);
       break;
     case 1:
     case 2:
     case 3:
       break;  // else, && and || standing alone are dropped
     default:
-      Unknown();
+      Unknown(t);
   }
 }
 
 /// Hands the statement that a known word begins to its translator.
-void Dispatch(Symbol& symbol) {
+void Dispatch(Translation& t, Symbol& symbol) {
   switch (symbol.type) {
     case T_DIRECTIVE:
-      Directive(symbol);
+      Directive(t, symbol);
       break;
     case T_ACTION:
-      StatementHeader();
-      Action(symbol);
+      StatementHeader(t);
+      Action(t, symbol);
       break;
     case T_INCDEC:
-      StatementHeader();
-      Prefix(symbol);
+      StatementHeader(t);
+      Prefix(t, symbol);
       break;
     case T_VAR:
-      VariableStatement();
+      VariableStatement(t);
       break;
     case T_KEYWORD:
-      Keyword(symbol);
+      Keyword(t, symbol);
       break;
     default:
-      Unknown();
+      Unknown(t);
   }
 }
 
 }  // namespace
 
-void Parse() {
-  while (NewToken()) {
+void Parse(Translation& t) {
+  while (NewToken(t)) {
     // A string begins no statement, whatever its text.
-    if (Symbol* symbol = tokType == T_STRING ? nullptr : Lookup(token)) {
-      Dispatch(*symbol);
-    } else if (tokType == '}') {
-      UnGetTok();
+    if (Symbol* symbol = t.tokType == T_STRING ? nullptr : Lookup(t, t.token)) {
+      Dispatch(t, *symbol);
+    } else if (t.tokType == '}') {
+      UnGetTok(t);
       return;
-    } else if (tokType == T_LABEL) {
-      StatementHeader();
-      out << youDoIt << "label " << token << "\n";
+    } else if (t.tokType == T_LABEL) {
+      StatementHeader(t);
+      t.out.mark() << "label " << t.token << "\n";
     } else {
-      Unknown();
+      Unknown(t);
     }
   }
 }

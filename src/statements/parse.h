@@ -3,6 +3,8 @@
 // of an `if`, returning at the end of the input or at an unmatched '}'.
 #pragma once
 
+struct Translation;
+
 /// Translates statements until the end of the input or an unmatched '}',
 /// which is left for the caller to read.
-void Parse();
+void Parse(Translation& t);

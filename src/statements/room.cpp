@@ -1,12 +1,9 @@
-// The room header and the state it depends on: whether it has been written,
-// and the game name it names.
+// The room header, and the extension that tells a room file.
 #include "statements/room.h"
 
 #include "output/output.h"
+#include "reader/translation.h"
 #include "support/makename.h"
-
-int16_t haveCode = 0;
-std::string gameName;
 
 std::string OwnExtension(const std::string& file) {
   std::string own = _NamePtr(file.c_str());
@@ -14,12 +11,12 @@ std::string OwnExtension(const std::string& file) {
   return dot == std::string::npos ? "" : own.substr(dot);
 }
 
-void RoomHeader() {
-  haveCode = 1;
-  out << "\n\n\n(instance " << gameName << " of Room\n\n";
-  out << "(method (doit)\n";
+void RoomHeader(Translation& t) {
+  t.haveCode = 1;
+  t.out << "\n\n\n(instance " << t.gameName << " of Room\n\n";
+  t.out << "(method (doit)\n";
 }
 
-void StatementHeader() {
-  if (!haveCode && out.isOpen()) RoomHeader();
+void StatementHeader(Translation& t) {
+  if (!t.haveCode && t.out.isOpen()) RoomHeader(t);
 }

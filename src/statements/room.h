@@ -1,13 +1,11 @@
 // The room header: the lines that open a room's doit method, written in front
 // of the first statement of a room file that produces code. The main loop asks
-// for it; the driver sets the game name before the translation begins.
+// for it; the translation's frame sets the game name before it begins.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-extern int16_t haveCode;      ///< 1 once the room header has been written
-extern std::string gameName;  ///< the base name of the source file
+struct Translation;
 
 /// The extension of the file's own name (the part after its last `\`, `/` or
 /// `:`), from its first dot; empty when the name has no dot. A file is a room
@@ -15,8 +13,8 @@ extern std::string gameName;  ///< the base name of the source file
 std::string OwnExtension(const std::string& file);
 
 /// Writes the room's opening lines and sets haveCode.
-void RoomHeader();
+void RoomHeader(Translation& t);
 
 /// Writes the room header in front of a statement that produces code, unless
 /// it has been written or the statement's output is dropped by the gate.
-void StatementHeader();
+void StatementHeader(Translation& t);

@@ -1,13 +1,10 @@
 // Formatting as printf does into a string of whatever length the text needs,
-// and writing such text to the error stream, which an in-process run may
-// point elsewhere.
+// and writing such text to the stream a caller hands over (the error stream of
+// the run it belongs to).
 #include "support/eprintf.h"
 
 #include <cstdarg>
 #include <cstdio>
-#include <iostream>
-
-std::ostream* errStream = &std::cerr;
 
 namespace {
 
@@ -31,11 +28,11 @@ std::string Format(const char* format, ...) {
   return text;
 }
 
-int eprintf(const char* format, ...) {
+int eprintf(std::ostream& err, const char* format, ...) {
   va_list args;
   va_start(args, format);
   std::string text = VFormat(format, args);
   va_end(args);
-  errStream->write(text.data(), static_cast<std::streamsize>(text.size()));
+  err.write(text.data(), static_cast<std::streamsize>(text.size()));
   return static_cast<int>(text.size());
 }

@@ -106,6 +106,9 @@ std::string Unquoted(const std::string& word) {
 
 class Expander {
  public:
+  /// An expander whose messages about patterns without a match go to err.
+  explicit Expander(std::ostream& err) : err_(err) {}
+
   std::vector<std::string> words;
 
   void Entry(const std::string& entry) {
@@ -120,6 +123,7 @@ class Expander {
   }
 
  private:
+  std::ostream& err_;
   int depth_ = 0;
   long opens_ = 0;       ///< command files opened so far in this run
   long cmdWords_ = 0;    ///< words the command files have given so far
@@ -140,7 +144,7 @@ class Expander {
 
   void Pattern(const std::string& pattern) {
     std::vector<std::string> found = FindDosFiles(pattern);
-    if (found.empty()) eprintf("No file matches %s\n", pattern.c_str());
+    if (found.empty()) eprintf(err_, "No file matches %s\n", pattern.c_str());
     for (const std::string& name : found) Yield(Lower(MakeName(pattern, name, name)));
   }
 
@@ -170,10 +174,10 @@ class Expander {
 
 }  // namespace
 
-std::vector<std::string> exargs(int argc, char** argv) {
-  Expander expander;
+std::vector<std::string> exargs(int argc, char** argv, std::string& progName, std::ostream& err) {
+  Expander expander(err);
   for (int i = 0; i < argc; ++i)
     if (argv[i]) expander.Entry(argv[i]);
-  GetProgName(expander.words.empty() ? nullptr : expander.words[0].c_str());
+  progName = GetProgName(expander.words.empty() ? nullptr : expander.words[0].c_str());
   return std::move(expander.words);
 }

@@ -3,6 +3,7 @@
 // the command file name, which may itself hold patterns and "@" references.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,9 @@ constexpr long MAX_CMD_OPENS = 10000;
 constexpr long MAX_CMD_WORDS = 1000000;
 
 /// The expanded copy of argv[0] to argv[argc - 1] (null entries skipped, the
-/// program path expanded like every other entry). Sets progName again from
-/// the first word. A pattern that matches no file yields nothing and writes
-/// "No file matches PATTERN" to the error stream. A command file that cannot
-/// be opened ends the run with a message for standard output.
-std::vector<std::string> exargs(int argc, char** argv);
+/// program path expanded like every other entry). Sets progName again, to
+/// the program name (GetProgName) of the first word, or empty when no word is
+/// left. A pattern that matches no file yields nothing and writes "No file
+/// matches PATTERN" to err. A command file that cannot be opened ends the run
+/// with a message for standard output.
+std::vector<std::string> exargs(int argc, char** argv, std::string& progName, std::ostream& err);

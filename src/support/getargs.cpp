@@ -1,6 +1,7 @@
 // The switch reader and the usage text. getargs walks the arguments once,
-// applying each switch letter through the program's table; ShowUsage builds
-// one line per table entry with the printf formats of the usage text.
+// applying each switch letter through the table of the command line it is
+// given; ShowUsage builds one line per table entry with the printf formats of
+// the usage text.
 #include "support/getargs.h"
 
 #include <cstdint>
@@ -11,16 +12,10 @@
 #include "support/progname.h"
 #include "support/stol.h"
 
-Switch* switches = nullptr;
-std::string usageStr;
-char _switchChar = '-';
-
 namespace {
 
-using SwitchFunc = void (*)(const char*);
-
-Switch* FindSwitch(char letter) {
-  for (Switch* sw = switches; sw && sw->letter; ++sw)
+Switch* FindSwitch(const CommandLine& line, char letter) {
+  for (Switch* sw = line.switches; sw && sw->letter; ++sw)
     if (sw->letter == letter) return sw;
   return nullptr;
 }
@@ -29,9 +24,10 @@ void StoreShort(const Switch& sw, long value) {
   if (sw.value) *static_cast<int16_t*>(sw.value) = static_cast<int16_t>(value & 0xffff);
 }
 
-/// Applies sw with the text that follows its letter; returns the position of
-/// the first character the switch did not consume.
-char* ApplySwitch(Switch& sw, char* text) {
+/// Applies sw with the text that follows its letter (a function switch gets
+/// the command line's context too); returns the position of the first
+/// character the switch did not consume.
+char* ApplySwitch(Switch& sw, char* text, void* context) {
   char* rest = text + std::strlen(text);
   switch (sw.kind & SW_TYPE) {
     case SW_NUM:
@@ -49,7 +45,7 @@ char* ApplySwitch(Switch& sw, char* text) {
       text = rest;
       break;
     case SW_FUNC:
-      if (sw.value) reinterpret_cast<SwitchFunc>(sw.value)(text);
+      if (sw.value) reinterpret_cast<SwitchFunc>(sw.value)(text, context);
       text = rest;
       break;
     case SW_LETTER:
@@ -69,12 +65,12 @@ char* ApplySwitch(Switch& sw, char* text) {
 
 /// Reads the switch letters of one argument (after the switch character);
 /// returns true when a SW_PASS letter means the argument stays in the list.
-bool ReadSwitches(char* text) {
+bool ReadSwitches(const CommandLine& line, char* text) {
   while (*text) {
-    Switch* sw = FindSwitch(*text);
-    if (!sw) ShowUsage();
+    Switch* sw = FindSwitch(line, *text);
+    if (!sw) ShowUsage(line);
     if (sw->kind & SW_PASS) return true;
-    text = ApplySwitch(*sw, text + 1);
+    text = ApplySwitch(*sw, text + 1, line.context);
   }
   return false;
 }
@@ -122,33 +118,29 @@ std::string UsageLine(const Switch& sw) {
 
 }  // namespace
 
-int getargs(int argc, char** argv) {
-  GetProgName(argc > 0 ? argv[0] : nullptr);
+int getargs(CommandLine& line, int argc, char** argv) {
+  line.progName = GetProgName(argc > 0 ? argv[0] : nullptr);
   int count = argc > 0 ? 1 : 0;
   for (int i = 1; i < argc; ++i) {
     char* arg = argv[i];
-    if (!arg || arg[0] != _switchChar) {
+    if (!arg || arg[0] != line.switchChar) {
       argv[count++] = arg;
-    } else if (arg[1] != '\0' && ReadSwitches(arg + 1)) {
+    } else if (arg[1] != '\0' && ReadSwitches(line, arg + 1)) {
       argv[count++] = arg;
     }
   }
-  for (Switch* sw = switches; sw && sw->letter; ++sw)
-    if (sw->kind & SW_REQUIRED) ShowUsage();
+  for (Switch* sw = line.switches; sw && sw->letter; ++sw)
+    if (sw->kind & SW_REQUIRED) ShowUsage(line);
   return count;
 }
 
-std::string UsageText() {
-  std::string text = Format("usage: %s %s\nswitches:\n", progName.c_str(), usageStr.c_str());
-  for (Switch* sw = switches; sw && sw->letter; ++sw) text += UsageLine(*sw);
+std::string UsageText(const CommandLine& line) {
+  std::string text =
+      Format("usage: %s %s\nswitches:\n", line.progName.c_str(), line.usageStr.c_str());
+  for (Switch* sw = line.switches; sw && sw->letter; ++sw) text += UsageLine(*sw);
   return text;
 }
 
-void ShowUsage() {
-  Fatal(UsageText());
-}
-
-void ResetArgs() {
-  progName.clear();
-  _switchChar = '-';
+void ShowUsage(const CommandLine& line) {
+  Fatal(UsageText(line));
 }

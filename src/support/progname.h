@@ -4,9 +4,6 @@
 
 #include <string>
 
-/// The name set by the last GetProgName; empty at start.
-extern std::string progName;
-
-/// Sets progName to the name part of path (no directory, no extension) in
-/// lower case, held whole, and returns it. A null path gives an empty name.
-const char* GetProgName(const char* path);
+/// The name part of path (no directory, no extension) in lower case, held
+/// whole. A null path gives an empty name.
+std::string GetProgName(const char* path);

@@ -18,6 +18,7 @@ const BuiltIn builtIn[38] = {
     {"<", T_COMPARE, 3},          {">", T_COMPARE, 2},
 };
 
-void InstallBuiltins() {
-  for (const BuiltIn& word : builtIn) AddSymbol(symbols, word.name, word.type, word.value);
+void InstallBuiltins(SymbolTables& tables) {
+  for (const BuiltIn& word : builtIn)
+    AddSymbol(tables, tables.symbols, word.name, word.type, word.value);
 }

@@ -11,5 +11,7 @@ struct BuiltIn {
 /// The 38 built-in words in the order they are installed.
 extern const BuiltIn builtIn[38];
 
-/// Puts every built-in word into `symbols`, each in front of its bucket.
-void InstallBuiltins();
+struct SymbolTables;
+
+/// Puts every built-in word into the main table, each in front of its bucket.
+void InstallBuiltins(SymbolTables& tables);

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "support/hashtbl.h"
 
@@ -36,24 +38,29 @@ class Symbol : public Object {
   std::string text;  ///< the VYR text of a message symbol
 };
 
-extern HashTbl symbols;  ///< built-in words, commands, tests, messages, aliases
-extern HashTbl vars;     ///< variables
-extern HashTbl flags;    ///< flags
-extern HashTbl msgs;     ///< made with the others, never searched
-extern TblList syms;     ///< the search list: flags, vars, symbols
+/// The symbol tables of one translation and the search list through which
+/// every name is looked up: flags, then variables, then the main table. The
+/// tables point to their symbols; `owned` keeps every symbol made.
+struct SymbolTables {
+  /// Makes the tables and puts them into the search list.
+  SymbolTables();
+  SymbolTables(const SymbolTables&) = delete;
+  SymbolTables& operator=(const SymbolTables&) = delete;
 
-/// Makes a symbol that lives until the symbols are reset, adds it to the table
-/// (in front of its bucket) and gives it the value.
-Symbol* AddSymbol(HashTbl& table, const char* name, int type, int value = 0);
+  HashTbl symbols{253, "symbols"};   ///< built-in words, commands, tests, messages, aliases
+  HashTbl vars{89, "variables"};     ///< variables
+  HashTbl flags{89, "flags"};        ///< flags
+  HashTbl msgs{89, "messages"};      ///< made with the others, never searched
+  TblList syms{"symbol tables", 5};  ///< the search list: flags, vars, symbols
+  std::vector<std::unique_ptr<Symbol>> owned;
+};
+
+/// Makes a symbol that lives as long as the tables, adds it to the table (in
+/// front of its bucket) and gives it the value.
+Symbol* AddSymbol(SymbolTables& tables, HashTbl& table, const char* name, int type, int value = 0);
 
 /// The first symbol of that name in the search list, or null.
-Symbol* Lookup(const char* name);
-inline Symbol* Lookup(const std::string& name) {
-  return Lookup(name.c_str());
+Symbol* Lookup(SymbolTables& tables, const char* name);
+inline Symbol* Lookup(SymbolTables& tables, const std::string& name) {
+  return Lookup(tables, name.c_str());
 }
-
-/// Sets the search list up (symbols, vars, flags, each in front).
-void SetUpSearchList();
-
-/// Empties the tables and the search list and destroys every symbol.
-void ResetSymbols();

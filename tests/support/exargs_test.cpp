@@ -12,24 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "support/eprintf.h"
-#include "support/progname.h"
 #include "test_util.h"
 
 namespace {
 
 using Words = std::vector<std::string>;
 
-/// Points errStream at a string for as long as it lives.
-class CapturedErrors {
- public:
-  CapturedErrors() : previous_(errStream) { errStream = &text_; }
-  ~CapturedErrors() { errStream = previous_; }
-  std::string text() const { return text_.str(); }
-
- private:
-  std::ostringstream text_;
-  std::ostream* previous_;
+/// One run of exargs: the words, the program name it set and the text it
+/// wrote to its error stream.
+struct Expansion {
+  Words words;
+  std::string progName;
+  std::string errors;
 };
 
 /// n copies of word, one to a line.
@@ -39,9 +33,17 @@ std::string Lines(const std::string& word, int n) {
   return text;
 }
 
-Words Expand(std::initializer_list<const char*> words) {
+Expansion ExpandAll(std::initializer_list<const char*> words) {
   Args args(words);
-  return exargs(args.argc(), args.argv());
+  Expansion result{{}, "(not set)", {}};
+  std::ostringstream errors;
+  result.words = exargs(args.argc(), args.argv(), result.progName, errors);
+  result.errors = errors.str();
+  return result;
+}
+
+Words Expand(std::initializer_list<const char*> words) {
+  return ExpandAll(words).words;
 }
 
 class ExArgsTest : public ScratchDir {
@@ -56,11 +58,12 @@ class ExArgsTest : public ScratchDir {
 };
 
 TEST_F(ExArgsTest, PlainEntriesYieldThemselves) {
-  EXPECT_EQ(Expand({"C:\\BIN\\ZANTO.EXE", "a.cg", "", "-v", "'*.cg'", "\"*.cg\"", "a\\?b",
-                    "sub\\*.h", "x\\"}),
-            (Words{"C:\\BIN\\ZANTO.EXE", "a.cg", "", "-v", "'*.cg'", "*.cg", "a\\?b", "sub\\*.h",
-                   "x\\"}));
-  EXPECT_EQ(progName, "zanto");
+  Expansion plain = ExpandAll(
+      {"C:\\BIN\\ZANTO.EXE", "a.cg", "", "-v", "'*.cg'", "\"*.cg\"", "a\\?b", "sub\\*.h", "x\\"});
+  EXPECT_EQ(plain.words, (Words{"C:\\BIN\\ZANTO.EXE", "a.cg", "", "-v", "'*.cg'", "*.cg", "a\\?b",
+                                "sub\\*.h", "x\\"}));
+  EXPECT_EQ(plain.progName, "zanto");
+  EXPECT_EQ(plain.errors, "");
   EXPECT_EQ(Expand({"zanto", nullptr, "b", nullptr}), (Words{"zanto", "b"}));
 }
 
@@ -85,9 +88,9 @@ TEST_F(ExArgsTest, PatternsBecomeTheMatchingFiles) {
     Words expected{"zanto", "first"};
     expected.insert(expected.end(), c.words.begin(), c.words.end());
     expected.push_back("last");
-    CapturedErrors errors;
-    EXPECT_EQ(Expand({"zanto", "first", c.pattern, "last"}), expected) << c.pattern;
-    EXPECT_EQ(errors.text(),
+    Expansion expansion = ExpandAll({"zanto", "first", c.pattern, "last"});
+    EXPECT_EQ(expansion.words, expected) << c.pattern;
+    EXPECT_EQ(expansion.errors,
               c.words.empty() ? "No file matches " + std::string(c.pattern) + "\n" : "")
         << c.pattern;
   }
@@ -96,9 +99,9 @@ TEST_F(ExArgsTest, PatternsBecomeTheMatchingFiles) {
 TEST_F(ExArgsTest, EachPatternWithoutMatchIsNamedAsWritten) {
   Write("list", "Sub\\NONE*.h rm?.cg\r\n@more\n");
   Write("more", "x?.none");
-  CapturedErrors errors;
-  EXPECT_EQ(Expand({"zanto", "*.zzz", "@list", "*.Zzz"}), (Words{"zanto", "rm1.cg", "rm2.cg"}));
-  EXPECT_EQ(errors.text(),
+  Expansion expansion = ExpandAll({"zanto", "*.zzz", "@list", "*.Zzz"});
+  EXPECT_EQ(expansion.words, (Words{"zanto", "rm1.cg", "rm2.cg"}));
+  EXPECT_EQ(expansion.errors,
             "No file matches *.zzz\nNo file matches Sub\\NONE*.h\n"
             "No file matches x?.none\nNo file matches *.Zzz\n");
 }
@@ -156,12 +159,21 @@ TEST_F(ExArgsTest, LongLinesAreReadInPiecesOf254) {
 
 TEST_F(ExArgsTest, ProgramNameComesFromTheFirstWord) {
   Write("names", "PROG.EXE x");
-  EXPECT_EQ(Expand({"@names"}), (Words{"PROG.EXE", "x"}));
-  EXPECT_EQ(progName, "prog");
-  EXPECT_EQ(Expand({"*.none", "x"}), (Words{"x"}));
-  EXPECT_EQ(progName, "x");
-  EXPECT_EQ(Expand({"*.none"}), Words{});
-  EXPECT_EQ(progName, "");
+  struct Case {
+    std::initializer_list<const char*> words;
+    Words expanded;
+    const char* progName;
+  };
+  const Case cases[] = {
+      {{"@names"}, {"PROG.EXE", "x"}, "prog"},
+      {{"*.none", "x"}, {"x"}, "x"},
+      {{"*.none"}, {}, ""},
+  };
+  for (const Case& c : cases) {
+    Expansion expansion = ExpandAll(c.words);
+    EXPECT_EQ(expansion.words, c.expanded) << *c.words.begin();
+    EXPECT_EQ(expansion.progName, c.progName) << *c.words.begin();
+  }
 }
 
 TEST_F(ExArgsTest, MissingCommandFileMessageGoesToOutput) {
@@ -246,7 +258,6 @@ TEST_F(ExArgsTest, CommandFilesGiveAtMostAMillionWords) {
   };
   for (const Case& c : cases) {
     Write("million", c.text);
-    CapturedErrors errors;
     if (!c.message) {
       EXPECT_NO_THROW(Expand({"zanto", "@million", "cmdline"})) << c.text.substr(many.size());
     } else {

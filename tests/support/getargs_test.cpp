@@ -24,17 +24,7 @@ std::string Blanks(size_t count) {
 
 class GetArgsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetArgs();
-    usageStr = "file_spec";
-    funcArgs.clear();
-    switches = table.data();
-  }
-  void TearDown() override {
-    switches = nullptr;
-    usageStr.clear();
-    ResetArgs();
-  }
+  void SetUp() override { line.switches = table.data(); }
 
   /// Runs getargs on the program path followed by words and returns what it
   /// kept after entry 0 (a null entry as "(null)"). The words are kept alive
@@ -42,7 +32,7 @@ class GetArgsTest : public ::testing::Test {
   std::vector<std::string> Kept(const std::vector<const char*>& words) {
     std::vector<char*> argv{Keep("C:\\BIN\\ZANTO.EXE")};
     for (const char* word : words) argv.push_back(word ? Keep(word) : nullptr);
-    int count = getargs(static_cast<int>(argv.size()), argv.data());
+    int count = getargs(line, static_cast<int>(argv.size()), argv.data());
     std::vector<std::string> kept;
     for (int i = 1; i < count; ++i) kept.push_back(argv[i] ? argv[i] : "(null)");
     return kept;
@@ -58,8 +48,12 @@ class GetArgsTest : public ::testing::Test {
            " p=" + std::to_string(passed) + " x=" + std::to_string(inert);
   }
 
-  static void Func(const char* text) { funcArgs += "[" + std::string(text) + "]"; }
-  static inline std::string funcArgs;
+  /// The function switch: notes its text in the fixture, which the command
+  /// line hands over as its context.
+  static void Func(const char* text, void* context) {
+    static_cast<GetArgsTest*>(context)->funcArgs += "[" + std::string(text) + "]";
+  }
+  std::string funcArgs;
   std::deque<std::string> argStore;
 
   int16_t num = 0, flag = 0, ch = 0, letter = 0, passed = 0, inert = 0;
@@ -77,6 +71,7 @@ class GetArgsTest : public ::testing::Test {
       {'x', 7, &inert, "no type"},
       {0, 0, nullptr, nullptr},
   };
+  CommandLine line{.usageStr = "file_spec", .context = this};
 };
 
 TEST_F(GetArgsTest, SwitchKindsAndKeptArguments) {
@@ -128,7 +123,7 @@ TEST_F(GetArgsTest, SwitchKindsAndKeptArguments) {
 
 TEST_F(GetArgsTest, LetterAboveAsciiIsSignExtended) {
   table = {{'\xe9', SW_LETTER, &letter, "e acute"}, {0, 0, nullptr, nullptr}};
-  switches = table.data();
+  line.switches = table.data();
   EXPECT_EQ(Kept({"-\xe9"}), std::vector<std::string>{});
   EXPECT_EQ(letter, -23);
 }
@@ -136,14 +131,14 @@ TEST_F(GetArgsTest, LetterAboveAsciiIsSignExtended) {
 TEST_F(GetArgsTest, StringSwitchPointsIntoTheArgument) {
   Args args{"zanto", "-bsname", "file"};
   char* argument = args[1];
-  EXPECT_EQ(getargs(args.argc(), args.argv()), 2);
+  EXPECT_EQ(getargs(line, args.argc(), args.argv()), 2);
   EXPECT_EQ(str, argument + 3);
   EXPECT_STREQ(args[1], "file");
 }
 
 TEST_F(GetArgsTest, SetsTheProgramName) {
   Kept({});
-  EXPECT_EQ(progName, "zanto");
+  EXPECT_EQ(line.progName, "zanto");
 }
 
 TEST_F(GetArgsTest, BadLettersShowTheUsage) {
@@ -160,8 +155,8 @@ TEST_F(GetArgsTest, UsageShowsTheCurrentDefaults) {
   ch = 'q';
   str = "abc";
   lng = 100000;
-  GetProgName("C:\\BIN\\ZANTO.EXE");
-  FatalError error = CatchFatal([] { ShowUsage(); });
+  line.progName = GetProgName("C:\\BIN\\ZANTO.EXE");
+  FatalError error = CatchFatal([this] { ShowUsage(line); });
   EXPECT_EQ(error.stream, FatalStream::Error);
   EXPECT_EQ(error.message, kHead + "\t-n<num>  a number" + Blanks(32) + "<default is -3>\n" +
                                "\t-b       a flag" + Blanks(34) + "\n" + "\t-c<char> a character" +
@@ -174,9 +169,9 @@ TEST_F(GetArgsTest, UsageShowsTheCurrentDefaults) {
 
 TEST_F(GetArgsTest, UsageOfEmptyStringAndCharacterDefaults) {
   table = {{'s', SW_STR, &str, "s"}, {'c', SW_CHAR, &ch, "c"}, {0, 0, nullptr, nullptr}};
-  switches = table.data();
-  GetProgName("zanto");
-  FatalError error = CatchFatal([] { ShowUsage(); });
+  line.switches = table.data();
+  line.progName = GetProgName("zanto");
+  FatalError error = CatchFatal([this] { ShowUsage(line); });
   EXPECT_EQ(error.message, kHead + "\t-s<str>  s" + Blanks(39) + "<default is \"\">\n" +
                                "\t-c<char> c" + Blanks(39) + "<default is " + std::string(1, '\0') +
                                ">\n");
@@ -198,7 +193,7 @@ TEST_F(GetArgsTest, UsageOfRequiredSwitchesAndLongHelp) {
       {'w', SW_BOOL, &flag, longHelp.c_str()},
       {0, 0, nullptr, nullptr},
   };
-  switches = table.data();
+  line.switches = table.data();
   FatalError error = CatchFatal([this] { Kept({}); });
   EXPECT_EQ(error.message, kHead + "\t-n<num>  n" + Blanks(39) + "<required>\n" + "\t-b       b" +
                                Blanks(39) + "\n" + "\t-c<char> c" + Blanks(39) + "<required>\n" +
@@ -213,7 +208,7 @@ TEST_F(GetArgsTest, RequiredSwitchesAreClearedWhenApplied) {
   table = {{'r', SW_NUM | SW_REQUIRED, &num, "r"},
            {'p', SW_BOOL | SW_PASS, &passed, "p"},
            {0, 0, nullptr, nullptr}};
-  switches = table.data();
+  line.switches = table.data();
   FatalError missing = CatchFatal([this] { Kept({"-p"}); });
   EXPECT_EQ(missing.message.substr(0, kHead.size()), kHead);
   EXPECT_EQ(table[0].kind, SW_NUM | SW_REQUIRED);
@@ -232,24 +227,28 @@ TEST_F(GetArgsTest, RequiredSwitchesAreClearedWhenApplied) {
 }
 
 TEST_F(GetArgsTest, OtherSwitchCharacterAndNoTable) {
-  _switchChar = '/';
+  line.switchChar = '/';
   EXPECT_EQ(Kept({"/b", "-b"}), std::vector<std::string>{"-b"});
   EXPECT_EQ(flag, 1);
-  ResetArgs();
-  EXPECT_EQ(_switchChar, '-');
-  EXPECT_EQ(progName, "");
 
-  switches = nullptr;
+  // A command line of its own reads '-' again, whatever another one reads.
+  flag = 0;
+  CommandLine plain{.switches = table.data()};
+  Args args{"zanto", "/b", "-b"};
+  EXPECT_EQ(getargs(plain, args.argc(), args.argv()), 2);
+  EXPECT_STREQ(args[1], "/b");
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(line.switchChar, '/');
+
+  line.switchChar = '-';
+  line.switches = nullptr;
   EXPECT_EQ(Kept({"a"}), std::vector<std::string>{"a"});
   EXPECT_EQ(CatchFatal([this] { Kept({"-b"}); }).message, kHead);
 }
 
 class TranslatorSwitchTest : public GetArgsTest {
  protected:
-  void SetUp() override {
-    GetArgsTest::SetUp();
-    switches = own;
-  }
+  void SetUp() override { line.switches = own; }
   int16_t verbose = 0;
   Switch own[2] = {{'v', SW_BOOL, &verbose, "verbose output"}, {0, 0, nullptr, nullptr}};
 };
@@ -273,31 +272,21 @@ TEST_F(TranslatorSwitchTest, UnknownOrMiscasedLetterShowsTheUsage) {
 
 class NumberAndCharSwitchTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetArgs();
-    usageStr = "file_spec";
-    switches = table;
-  }
-  void TearDown() override {
-    switches = nullptr;
-    usageStr.clear();
-    ResetArgs();
-  }
-
   int16_t num = 0, ch = 0;
   int32_t lng = 0;
   Switch table[4] = {{'n', SW_NUM, &num, "n"},
                      {'c', SW_CHAR, &ch, "c"},
                      {'L', SW_LONG, &lng, "L"},
                      {0, 0, nullptr, nullptr}};
+  CommandLine line{.switches = table, .usageStr = "file_spec"};
 };
 
 TEST_F(NumberAndCharSwitchTest, UsageShowsNegativeDefaults) {
   num = -32768;
   ch = -23;
   lng = -2147483647 - 1;
-  GetProgName("ZANTO");
-  FatalError error = CatchFatal([] { ShowUsage(); });
+  line.progName = GetProgName("ZANTO");
+  FatalError error = CatchFatal([this] { ShowUsage(line); });
   const std::string pad(39, ' ');
   EXPECT_EQ(error.message, "usage: zanto file_spec\nswitches:\n\t-n<num>  n" + pad +
                                "<default is -32768>\n\t-c<char> c" + pad + "<default is \xe9>\n" +
@@ -324,9 +313,9 @@ TEST_F(NumberAndCharSwitchTest, CharactersANumberLeavesAreSwitchLetters) {
     num = ch = 0;
     Args args{"zanto", c.word};
     if (c.accepted) {
-      EXPECT_EQ(getargs(args.argc(), args.argv()), 1) << c.word;
+      EXPECT_EQ(getargs(line, args.argc(), args.argv()), 1) << c.word;
     } else {
-      FatalError error = CatchFatal([&args] { getargs(args.argc(), args.argv()); });
+      FatalError error = CatchFatal([&, this] { getargs(line, args.argc(), args.argv()); });
       EXPECT_EQ(error.message.substr(0, 23), "usage: zanto file_spec\n") << c.word;
     }
     EXPECT_EQ(num, c.num) << c.word;

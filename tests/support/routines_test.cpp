@@ -86,19 +86,15 @@ TEST(GetProgName, LowerCasedNamePartHeldWhole) {
       {nullptr, ""},
   };
   for (const Case& c : cases) {
-    EXPECT_STREQ(GetProgName(c.path), c.name);
-    EXPECT_EQ(progName, c.name);
+    EXPECT_EQ(GetProgName(c.path), c.name);
   }
 }
 
-TEST(Eprintf, WritesToTheErrorStreamAndCountsCharacters) {
+TEST(Eprintf, WritesToTheGivenStreamAndCountsCharacters) {
   std::ostringstream captured;
-  std::ostream* previous = errStream;
-  errStream = &captured;
   std::string longText(5000, 'w');
-  int first = eprintf("%s-%d|%-4s|", "ab", -12, "x");
-  int second = eprintf("%s", longText.c_str());
-  errStream = previous;
+  int first = eprintf(captured, "%s-%d|%-4s|", "ab", -12, "x");
+  int second = eprintf(captured, "%s", longText.c_str());
   EXPECT_EQ(first, 12);
   EXPECT_EQ(second, 5000);
   EXPECT_EQ(captured.str(), "ab--12|x   |" + longText);

@@ -74,15 +74,13 @@ TEST(QEX, DigitFirstStaysAnyOtherWordGetsAnUnderscore) {
 
 // ---- Reserved names -------------------------------------------------------
 
-/// Runs f with out writing into a string at file depth 1; returns what it wrote.
+/// Runs f on a fresh translation at file depth 1; returns what it wrote.
 template <typename F>
 std::string Written(F f) {
-  WrittenText text;
-  int16_t savedDepth = fileDepth;
-  fileDepth = 1;
-  f();
-  fileDepth = savedDepth;
-  return text.str();
+  TestTranslation t;
+  t->out.fileDepth = 1;
+  f(*t);
+  return t.written();
 }
 
 TEST(CheckVar, EachReservedNameGetsTheNote) {
@@ -93,17 +91,18 @@ TEST(CheckVar, EachReservedNameGetsTheNote) {
       "sound.on",        "enable.trace", "has.noise.channel",  "enable.obj.select",
       "last.char",       "ego.hidden",   "no.prompt.restart",  "enable.menu"};
   for (const char* name : reserved)
-    EXPECT_EQ(Written([&] { CheckVar(name); }),
+    EXPECT_EQ(Written([&](Translation& t) { CheckVar(t, name); }),
               std::string(";============ not supported: ") + name + "\n");
 }
 
 TEST(CheckVar, OtherNamesGetNothing) {
   for (const char* name : {"Memory.left", "memory.left.x", "memory", "", "ego.dir", "count"})
-    EXPECT_EQ(Written([&] { CheckVar(name); }), "") << name;
+    EXPECT_EQ(Written([&](Translation& t) { CheckVar(t, name); }), "") << name;
 }
 
 TEST(NotSupported, WritesOneMarkedLine) {
-  EXPECT_EQ(Written([] { NotSupported("x.y"); }), ";============ not supported: x.y\n");
+  EXPECT_EQ(Written([](Translation& t) { NotSupported(t, "x.y"); }),
+            ";============ not supported: x.y\n");
 }
 
 }  // namespace

@@ -61,9 +61,9 @@ TEST(MakeString, WrapsAtTheFirstBlankAfter36Characters) {
 }
 
 TEST(MakeString, WithoutArgumentTakesTheCurrentToken) {
-  token = k36 + " end";
-  EXPECT_EQ(MakeString(), "\"" + k36 + "\nend\"");
-  token.clear();
+  TestTranslation t;
+  t->token = k36 + " end";
+  EXPECT_EQ(MakeString(*t), "\"" + k36 + "\nend\"");
 }
 
 // ---- NeedDefinition ----------------------------------------------------
@@ -88,9 +88,6 @@ TEST(NeedDefinition, OnlyVariablesFlagsCommandsAndTests) {
 class DirectiveFile : public testing::Test {
  protected:
   void SetUp() override {
-    Fresh();
-    verbose = 0;
-    errStream = &errors;
     dir = fs::temp_directory_path() / ("zanto_dir_unit_" + std::to_string(getpid()));
     fs::create_directories(dir);
     home = fs::current_path();
@@ -98,23 +95,12 @@ class DirectiveFile : public testing::Test {
   }
 
   void TearDown() override {
-    ResetReader();
-    ResetInput();
-    ResetSymbols();
-    fileDepth = 0;
     fs::current_path(home);
     fs::remove_all(dir);
   }
 
-  /// The reader, the input and the tables as at start-up.
-  void Fresh() {
-    ResetReader();
-    ResetInput();
-    ResetSymbols();
-    SetUpSearchList();
-    InstallBuiltins();
-    fileDepth = 0;
-  }
+  /// A fresh translation, as at start-up.
+  void Fresh() { translation = std::make_unique<TestTranslation>(); }
 
   void Write(const std::string& name, const std::string& text) {
     std::ofstream(name, std::ios::binary) << text;
@@ -122,12 +108,13 @@ class DirectiveFile : public testing::Test {
 
   /// Translates the directives of the file; any other word fails the test.
   void Run(const std::string& text) {
+    Translation& t = **translation;
     Write("t.txt", text);
-    OpenSourceFile("t.txt");
-    while (NewToken()) {
-      Symbol* word = Lookup(token);
-      ASSERT_TRUE(word && word->type == T_DIRECTIVE) << "not a directive: " << token;
-      Directive(*word);
+    OpenSourceFile(t, "t.txt");
+    while (NewToken(t)) {
+      Symbol* word = Lookup(t, t.token);
+      ASSERT_TRUE(word && word->type == T_DIRECTIVE) << "not a directive: " << t.token;
+      Directive(t, *word);
     }
   }
 
@@ -141,25 +128,25 @@ class DirectiveFile : public testing::Test {
     return "(no fatal error)";
   }
 
-  WrittenText translation;
-  std::ostringstream errors;
+  std::unique_ptr<TestTranslation> translation = std::make_unique<TestTranslation>();
   fs::path dir;
   fs::path home;
 };
 
 TEST_F(DirectiveFile, VarAndFlagRegisterTheNumberRead) {
   Run("#var speed 7\n%flag door.open 07\n#var wrap 32700\n");
-  Symbol* speed = Lookup("speed");
+  Translation& t = **translation;
+  Symbol* speed = Lookup(t, "speed");
   ASSERT_NE(speed, nullptr);
   EXPECT_EQ(speed->type, T_VAR);
   EXPECT_EQ(speed->value, 7);
-  EXPECT_EQ(vars.lookup("speed"), speed);
-  Symbol* door = Lookup("door.open");
+  EXPECT_EQ(t.vars.lookup("speed"), speed);
+  Symbol* door = Lookup(t, "door.open");
   ASSERT_NE(door, nullptr);
   EXPECT_EQ(door->type, T_FLAG);
   EXPECT_EQ(door->value, 7);
-  EXPECT_EQ(flags.lookup("door.open"), door);
-  EXPECT_EQ(translation.str(),
+  EXPECT_EQ(t.flags.lookup("door.open"), door);
+  EXPECT_EQ(translation->written(),
             "(global\t_speed\t107)\t\t\t\t;var\n"
             "(define\t_door.open\t07)\t\t\t\t;flag\n"
             "(global\t_wrap\t-32736)\t\t\t\t;var\n");
@@ -169,43 +156,46 @@ TEST_F(DirectiveFile, ActionAndTestSkipTheirParameterList) {
   const std::string longName(120, 'n');
   Run("#action go.to (room \"a ) b\" 3 [note\n) 18\n%test has (item) 9\n#test " + longName +
       " () 14\n");
-  Symbol* go = Lookup("go.to");
+  Translation& t = **translation;
+  Symbol* go = Lookup(t, "go.to");
   ASSERT_NE(go, nullptr);
   EXPECT_EQ(go->type, T_ACTION);
   EXPECT_EQ(go->value, 18);
-  Symbol* has = Lookup("has");
+  Symbol* has = Lookup(t, "has");
   ASSERT_NE(has, nullptr);
   EXPECT_EQ(has->type, T_TEST);
   EXPECT_EQ(has->value, 9);
-  Symbol* named = Lookup(longName);
+  Symbol* named = Lookup(t, longName);
   ASSERT_NE(named, nullptr);
   EXPECT_EQ(named->value, 14);
   // The comment inside the list is passed through; the directives write nothing else.
-  EXPECT_EQ(translation.str(), "\t\t\t\t\t;[note\n");
+  EXPECT_EQ(translation->written(), "\t\t\t\t\t;[note\n");
 }
 
 TEST_F(DirectiveFile, DefineAliasesOnlyWhatNeedsDefinition) {
   Run("#var room.no 5\n#flag lit 3\n#action go (r) 18\n#test near (o) 2\n#message 4 \"hi\"\n"
       "#define rn room.no\n#define l lit\n#define g go\n#define n near\n"
       "#define five 5\n#define m msg4\n#define d door\n");
+  Translation& t = **translation;
   const struct {
     const char* alias;
     int type;
     int value;
   } aliases[] = {{"rn", T_VAR, 5}, {"l", T_FLAG, 3}, {"g", T_ACTION, 18}, {"n", T_TEST, 2}};
   for (const auto& a : aliases) {
-    Symbol* s = Lookup(a.alias);
+    Symbol* s = Lookup(t, a.alias);
     ASSERT_NE(s, nullptr) << a.alias;
     EXPECT_EQ(s->type, a.type) << a.alias;
     EXPECT_EQ(s->value, a.value) << a.alias;
-    EXPECT_EQ(symbols.lookup(a.alias), s) << a.alias << " is kept in the main table";
+    EXPECT_EQ(t.symbols.lookup(a.alias), s) << a.alias << " is kept in the main table";
   }
-  for (const char* none : {"five", "m", "d"}) EXPECT_EQ(Lookup(none), nullptr) << none;
+  for (const char* none : {"five", "m", "d"}) EXPECT_EQ(Lookup(t, none), nullptr) << none;
 }
 
 TEST_F(DirectiveFile, MessageKeepsItsQuotedWrappedText) {
   Run("#message 12 \"" + k36 + " and more\"\n");
-  Symbol* message = Lookup("msg12");
+  Translation& t = **translation;
+  Symbol* message = Lookup(t, "msg12");
   ASSERT_NE(message, nullptr);
   EXPECT_EQ(message->type, T_MESSAGE);
   EXPECT_EQ(message->text, "\"" + k36 + "\nand more\"");
@@ -213,19 +203,21 @@ TEST_F(DirectiveFile, MessageKeepsItsQuotedWrappedText) {
 
 TEST_F(DirectiveFile, ViewObjectAndTokensRegisterNothing) {
   Run("#view v.door 12\n#object door 5\n#tokens words.tok\n");
-  for (const char* none : {"v.door", "door", "words.tok"}) EXPECT_EQ(Lookup(none), nullptr);
-  EXPECT_EQ(translation.str(),
+  Translation& t = **translation;
+  for (const char* none : {"v.door", "door", "words.tok"}) EXPECT_EQ(Lookup(t, none), nullptr);
+  EXPECT_EQ(translation->written(),
             "(define\t_v.door\t12)\t\t\t\t;view\n(define\t_door\tact5)\t\t\t\t;object\n");
 }
 
 TEST_F(DirectiveFile, IncludedDefinitionsRegisterButWriteNothing) {
   Write("inner.h", "#var hidden 2\n");
   Run("#include inner.h\n#var shown 3\n");
-  Symbol* hidden = Lookup("hidden");
+  Translation& t = **translation;
+  Symbol* hidden = Lookup(t, "hidden");
   ASSERT_NE(hidden, nullptr);
   EXPECT_EQ(hidden->value, 2);
-  EXPECT_EQ(translation.str(), "(include inner.h)\n(global\t_shown\t103)\t\t\t\t;var\n");
-  EXPECT_EQ(fileDepth, 0);
+  EXPECT_EQ(translation->written(), "(include inner.h)\n(global\t_shown\t103)\t\t\t\t;var\n");
+  EXPECT_EQ(t.out.fileDepth, 0);
 }
 
 TEST_F(DirectiveFile, EndOfInputBeforeTheOperandsIsFatal) {

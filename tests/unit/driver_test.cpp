@@ -1,6 +1,7 @@
 // Whole runs of the translator in-process: a run starts from the program's
 // initial state every time, and its output and messages go to the streams
-// given. The output gate: what is written at which file depth.
+// given. The output gate: what is written at which file depth, and the
+// marked lines it counts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +10,6 @@
 
 #include "driver/zanto.h"
 #include "output/output.h"
-#include "source_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -60,21 +60,38 @@ TEST(DriverTest, UsageNamesTheProgram) {
             "\t-o<str>  translate every file into this folder   \n");
 }
 
-using OutputGateTest = SourceTest;
-
-TEST_F(OutputGateTest, WritesOnlyAtDepthOneOrWhenVerbose) {
-  fileDepth = 1;
+TEST(OutputGateTest, WritesOnlyAtDepthOneOrWhenVerbose) {
+  std::ostringstream sink;
+  Output out;
+  out.setSink(&sink);
+  out.fileDepth = 1;
   out << "a" << 3 << "b" << 5 << -5 << 70000L << -70000L;
   out.put('!');
-  fileDepth = 2;
+  out.fileDepth = 2;
   out << "dropped" << 7;
   out.put('?');
-  verbose = 1;
+  out.verbose = 1;
   out << "kept" << -1;
-  fileDepth = 0;
-  verbose = 0;
+  out.fileDepth = 0;
+  out.verbose = 0;
   out << "z";
-  EXPECT_EQ(output_.str(), "a3b5-570000-70000!kept-1z");
+  out.flush();
+  EXPECT_EQ(sink.str(), "a3b5-570000-70000!kept-1z");
+}
+
+TEST(OutputGateTest, CountsTheMarkedLinesThatPass) {
+  std::ostringstream sink;
+  Output out;
+  out.setSink(&sink);
+  out.fileDepth = 1;
+  out.mark() << "label :a\n";
+  out << "a text that wraps to\n" << youDoIt << "is not a marked line\n";
+  out.fileDepth = 2;
+  out.mark() << "dropped\n";
+  out.flush();
+  EXPECT_EQ(out.markedLines, 1);
+  EXPECT_EQ(sink.str(), std::string(youDoIt) + "label :a\na text that wraps to\n" + youDoIt +
+                            "is not a marked line\n");
 }
 
 }  // namespace

@@ -80,14 +80,14 @@ TEST_F(ReaderTest, SplitsTextIntoTokens) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    Open(c.text);
-    EXPECT_EQ(ReadAll(), c.tokens);
+    Translation& t = Open(c.text);
+    EXPECT_EQ(ReadAll(t), c.tokens);
   }
 }
 
 TEST_F(ReaderTest, NulInsideALineEndsThatLine) {
-  Open(std::string("ab\0cd\nef\n", 9));
-  EXPECT_EQ(ReadAll(), (Tokens{{T_WORD, "ab"}, {T_WORD, "ef"}}));
+  Translation& t = Open(std::string("ab\0cd\nef\n", 9));
+  EXPECT_EQ(ReadAll(t), (Tokens{{T_WORD, "ab"}, {T_WORD, "ef"}}));
 }
 
 TEST_F(ReaderTest, NumbersAreSixteenBitValues) {
@@ -105,11 +105,11 @@ TEST_F(ReaderTest, NumbersAreSixteenBitValues) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    Open(c.text);
-    ASSERT_EQ(NewToken(), 1);
-    EXPECT_EQ(tokType, T_NUMBER);
-    EXPECT_EQ(tokVal, c.value);
-    EXPECT_EQ(token, c.read);
+    Translation& t = Open(c.text);
+    ASSERT_EQ(NewToken(t), 1);
+    EXPECT_EQ(t.tokType, T_NUMBER);
+    EXPECT_EQ(t.tokVal, c.value);
+    EXPECT_EQ(t.token, c.read);
   }
 }
 
@@ -141,39 +141,39 @@ TEST_F(ReaderTest, StringsCollapseBlanksAndKeepEscapes) {
   };
   for (const auto& [text, stored] : cases) {
     SCOPED_TRACE(text);
-    Open(text);
-    ASSERT_EQ(NewToken(), 1);
-    EXPECT_EQ(tokType, T_STRING);
-    EXPECT_EQ(token, stored);
+    Translation& t = Open(text);
+    ASSERT_EQ(NewToken(t), 1);
+    EXPECT_EQ(t.tokType, T_STRING);
+    EXPECT_EQ(t.token, stored);
   }
 }
 
 TEST_F(ReaderTest, PushBackAndPreviousToken) {
-  Open("count [ note\n += 2");
-  NewToken();
-  NewToken();
-  EXPECT_EQ(prevToken, "count");
-  EXPECT_EQ(token, "+=");
-  UnGetTok();
-  UnGetTok();
-  ASSERT_EQ(NewToken(), 1);
-  EXPECT_EQ(token, "+=");
-  EXPECT_EQ(tokType, T_WORD);
-  EXPECT_EQ(prevToken, "count");
-  NewToken();
-  EXPECT_EQ(tokVal, 2);
-  EXPECT_EQ(prevToken, "+=");
+  Translation& t = Open("count [ note\n += 2");
+  NewToken(t);
+  NewToken(t);
+  EXPECT_EQ(t.prevToken, "count");
+  EXPECT_EQ(t.token, "+=");
+  UnGetTok(t);
+  UnGetTok(t);
+  ASSERT_EQ(NewToken(t), 1);
+  EXPECT_EQ(t.token, "+=");
+  EXPECT_EQ(t.tokType, T_WORD);
+  EXPECT_EQ(t.prevToken, "count");
+  NewToken(t);
+  EXPECT_EQ(t.tokVal, 2);
+  EXPECT_EQ(t.prevToken, "+=");
 }
 
 TEST_F(ReaderTest, EndOfInputIsReportedAgainAndKeepsTheToken) {
-  Open("last");
-  NewToken();
-  EXPECT_EQ(NewToken(), 0);
-  EXPECT_EQ(tokType, T_EOF);
-  EXPECT_EQ(token, "last");
-  EXPECT_EQ(NewToken(), 0);
+  Translation& t = Open("last");
+  NewToken(t);
+  EXPECT_EQ(NewToken(t), 0);
+  EXPECT_EQ(t.tokType, T_EOF);
+  EXPECT_EQ(t.token, "last");
+  EXPECT_EQ(NewToken(t), 0);
   try {
-    GetToken();
+    GetToken(t);
     FAIL() << "GetToken went on past the end";
   } catch (const FatalError& error) {
     EXPECT_EQ(error.message, "src.txt:1: Unexpected end of input\n");
@@ -205,20 +205,20 @@ TEST_F(ReaderTest, LongLinesAreReadWhole) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.size());
-    Open(c.text + "last\n");
+    Translation& t = Open(c.text + "last\n");
     Tokens expected = c.tokens;
     expected.emplace_back(T_WORD, "last");
-    EXPECT_EQ(ReadAll(), expected);
-    EXPECT_EQ(curLine, static_cast<int>(std::count(c.text.begin(), c.text.end(), '\n')) + 1);
+    EXPECT_EQ(ReadAll(t), expected);
+    EXPECT_EQ(t.curLine, static_cast<int>(std::count(c.text.begin(), c.text.end(), '\n')) + 1);
   }
 }
 
 TEST_F(ReaderTest, StringAcrossACutContinues) {
   std::string text;
   for (int i = 0; i < 30000; ++i) text += "ab ";
-  Open("\"" + text + "\"");
-  ASSERT_EQ(NewToken(), 1);
-  EXPECT_EQ(token, text);
+  Translation& t = Open("\"" + text + "\"");
+  ASSERT_EQ(NewToken(t), 1);
+  EXPECT_EQ(t.token, text);
 }
 
 TEST_F(ReaderTest, TextOpenAtTheEndOfItsFileIsAnError) {
@@ -229,25 +229,23 @@ TEST_F(ReaderTest, TextOpenAtTheEndOfItsFileIsAnError) {
   };
   for (const auto& [text, message] : cases) {
     SCOPED_TRACE(text);
-    Open(text);
+    Translation& t = Open(text);
     try {
-      ReadAll();
+      ReadAll(t);
       FAIL() << "no error";
     } catch (const FatalError& error) {
       EXPECT_EQ(error.message, message);
     }
-    ResetInput();
-    fileDepth = 0;
   }
 }
 
 TEST_F(ReaderTest, StringNeverContinuesIntoTheIncludingFile) {
   Write("inner.h", "\"open");
-  Open("before\n\"rest\"");
-  NewToken();
-  OpenSourceFile("inner.h");
+  Translation& t = Open("before\n\"rest\"");
+  NewToken(t);
+  OpenSourceFile(t, "inner.h");
   try {
-    NewToken();
+    NewToken(t);
     FAIL() << "no error";
   } catch (const FatalError& error) {
     EXPECT_EQ(error.message, "inner.h:1: Unexpected end of input\n");
@@ -255,33 +253,35 @@ TEST_F(ReaderTest, StringNeverContinuesIntoTheIncludingFile) {
 }
 
 TEST_F(ReaderTest, GetArgsOpenAtTheEndIsAnError) {
-  Open("said(look");
-  NewToken();
-  EXPECT_THROW(GetArgs(), FatalError);
+  Translation& t = Open("said(look");
+  NewToken(t);
+  EXPECT_THROW(GetArgs(t), FatalError);
 }
 
 TEST_F(ReaderTest, IncludedFilesAreReadFirstAndCounted) {
   Write("inner.h", "b c");
   Write("empty.h", "");
-  Open("a\nd");
-  NewToken();
-  EXPECT_EQ(fileDepth, 1);
-  OpenSourceFile("empty.h");
-  EXPECT_EQ(fileDepth, 1);
-  OpenSourceFile("inner.h");
-  EXPECT_EQ(fileDepth, 2);
-  EXPECT_EQ(ReadAll(), (Tokens{{T_WORD, "b"}, {T_WORD, "c"}, {T_WORD, "d"}}));
-  EXPECT_EQ(fileDepth, 0);
+  Translation& t = Open("a\nd");
+  NewToken(t);
+  EXPECT_EQ(t.out.fileDepth, 1);
+  OpenSourceFile(t, "empty.h");
+  EXPECT_EQ(t.out.fileDepth, 1);
+  OpenSourceFile(t, "inner.h");
+  EXPECT_EQ(t.out.fileDepth, 2);
+  EXPECT_EQ(ReadAll(t), (Tokens{{T_WORD, "b"}, {T_WORD, "c"}, {T_WORD, "d"}}));
+  EXPECT_EQ(t.out.fileDepth, 0);
 }
 
 TEST_F(ReaderTest, FilesAreFoundByDosNames) {
   fs::create_directories("Sub");
   Write("Sub/Defs.H", "x");
-  OpenSourceFile("sub\\defs.h");
-  ASSERT_EQ(NewToken(), 1);
-  EXPECT_EQ(token, "x");
+  TestTranslation translation;
+  Translation& t = *translation;
+  OpenSourceFile(t, "sub\\defs.h");
+  ASSERT_EQ(NewToken(t), 1);
+  EXPECT_EQ(t.token, "x");
   try {
-    OpenSourceFile("missing.h");
+    OpenSourceFile(t, "missing.h");
     FAIL() << "no error";
   } catch (const FatalError& error) {
     EXPECT_EQ(error.message, "sub\\defs.h:1: Can't open missing.h\n");
@@ -310,10 +310,9 @@ TEST_F(ReaderTest, CommentLinesRunToTheLineEndAndGoToTheOutput) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 40));
-    output_.str("");
-    Open(c.text);
-    EXPECT_EQ(ReadAll(), c.tokens);
-    EXPECT_EQ(output_.str(), c.written);
+    Translation& t = Open(c.text);
+    EXPECT_EQ(ReadAll(t), c.tokens);
+    EXPECT_EQ(Written(), c.written);
   }
 }
 
@@ -321,14 +320,12 @@ TEST_F(ReaderTest, CommentsInIncludedFilesAreGated) {
   std::ofstream("inner.h", std::ios::binary) << "[ inner\nb";
   for (int16_t v : {0, 1}) {
     SCOPED_TRACE(v);
-    output_.str("");
-    Open("[ outer\na");
-    verbose = v;
-    NewToken();
-    OpenSourceFile("inner.h");
-    EXPECT_EQ(ReadAll(), (Tokens{{T_WORD, "b"}}));
-    EXPECT_EQ(output_.str(),
-              v ? "\t\t\t\t\t;[ outer\n\t\t\t\t\t;[ inner\n" : "\t\t\t\t\t;[ outer\n");
+    Translation& t = Open("[ outer\na");
+    t.out.verbose = v;
+    NewToken(t);
+    OpenSourceFile(t, "inner.h");
+    EXPECT_EQ(ReadAll(t), (Tokens{{T_WORD, "b"}}));
+    EXPECT_EQ(Written(), v ? "\t\t\t\t\t;[ outer\n\t\t\t\t\t;[ inner\n" : "\t\t\t\t\t;[ outer\n");
   }
 }
 
@@ -352,38 +349,39 @@ TEST_F(ReaderTest, GetArgsCopiesTheRawText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    output_.str("");
-    Open(c.text);
-    NewToken();
-    GetArgs();
-    EXPECT_EQ(token, c.args);
-    EXPECT_EQ(tokType, T_WORD);
-    ASSERT_EQ(NewToken(), 1);
-    EXPECT_EQ(token, c.next);
-    EXPECT_EQ(output_.str(), "");
+    Translation& t = Open(c.text);
+    NewToken(t);
+    GetArgs(t);
+    EXPECT_EQ(t.token, c.args);
+    EXPECT_EQ(t.tokType, T_WORD);
+    ASSERT_EQ(NewToken(t), 1);
+    EXPECT_EQ(t.token, c.next);
+    EXPECT_EQ(Written(), "");
   }
 }
 
 TEST_F(ReaderTest, LinesAreCountedPerFile) {
   std::ofstream("inner.h", std::ios::binary) << "\n\nb\n";
-  Open("a\n\nc");
-  NewToken();
-  EXPECT_EQ(curLine, 1);
-  OpenSourceFile("inner.h");
-  NewToken();
-  EXPECT_EQ(token, "b");
-  EXPECT_EQ(curFile, "inner.h");
-  EXPECT_EQ(curLine, 3);
-  NewToken();
-  EXPECT_EQ(token, "c");
-  EXPECT_EQ(curFile, "src.txt");
-  EXPECT_EQ(curLine, 3);
+  Translation& t = Open("a\n\nc");
+  NewToken(t);
+  EXPECT_EQ(t.curLine, 1);
+  OpenSourceFile(t, "inner.h");
+  NewToken(t);
+  EXPECT_EQ(t.token, "b");
+  EXPECT_EQ(t.curFile, "inner.h");
+  EXPECT_EQ(t.curLine, 3);
+  NewToken(t);
+  EXPECT_EQ(t.token, "c");
+  EXPECT_EQ(t.curFile, "src.txt");
+  EXPECT_EQ(t.curLine, 3);
 }
 
 TEST_F(ReaderTest, PoppingAnEmptyStackLeavesNoSource) {
-  EXPECT_EQ(is.pop(), 0);
-  EXPECT_EQ(is.current, nullptr);
-  EXPECT_EQ(NewToken(), 0);
+  TestTranslation translation;
+  Translation& t = *translation;
+  EXPECT_EQ(t.is.pop(), 0);
+  EXPECT_EQ(t.is.current, nullptr);
+  EXPECT_EQ(NewToken(t), 0);
 }
 
 using InputStackRun = TranslationRun;
@@ -422,9 +420,9 @@ TEST_F(ReaderTest, NonRegularFilesCannotBeOpened) {
   fs::create_directory("dir.h");
   for (const char* name : {"pipe.h", "Pipe.H", "dir.h"}) {
     SCOPED_TRACE(name);
-    Reset();
+    TestTranslation translation;
     try {
-      OpenSourceFile(name);
+      OpenSourceFile(*translation, name);
       FAIL() << "opened";
     } catch (const FatalError& error) {
       EXPECT_EQ(error.message, std::string("Can't open ") + name + "\n");
@@ -445,9 +443,9 @@ TEST_F(ReaderTest, LinesAcrossBlocksKeepTheirNumbers) {
     text += word + std::string(length - word.size(), ' ') + (crlf ? "\r\n" : "\n");
     words.emplace_back(T_WORD, word);
   }
-  Open(text);
-  EXPECT_EQ(ReadAll(), words);
-  EXPECT_EQ(curLine, 1500);
+  Translation& t = Open(text);
+  EXPECT_EQ(ReadAll(t), words);
+  EXPECT_EQ(t.curLine, 1500);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A test fixture for the reader: each test runs in a scratch folder of its
-// own, with the reader, the input stack and the gate set back to their start
-// and the translation written to a string.
+// own, and each source it opens is read in a fresh translation whose output
+// and messages are kept in strings.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -28,40 +29,38 @@ class SourceTest : public testing::Test {
     dir_ = std::filesystem::temp_directory_path() / ("zanto_source_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
     std::filesystem::current_path(dir_);
-    Reset();
   }
 
   void TearDown() override {
-    Reset();
     std::filesystem::current_path(home_);
     std::filesystem::remove_all(dir_);
-  }
-
-  static void Reset() {
-    ResetReader();
-    ResetInput();
-    fileDepth = 0;
-    verbose = 0;
   }
 
   static void Write(const std::string& name, const std::string& text) {
     std::ofstream(name, std::ios::binary) << text;
   }
 
-  /// Starts reading the text as the source file src.txt.
-  static void Open(const std::string& text) {
-    Reset();
+  /// Starts reading the text as the source file src.txt, in a fresh
+  /// translation (with -v when verbose is set) that the fixture keeps.
+  Translation& Open(const std::string& text, int16_t verbose = 0) {
     Write("src.txt", text);
-    OpenSourceFile("src.txt");
+    translation_ = std::make_unique<TestTranslation>(verbose);
+    OpenSourceFile(**translation_, "src.txt");
+    return **translation_;
   }
 
-  static Tokens ReadAll() {
+  static Tokens ReadAll(Translation& t) {
     Tokens tokens;
-    while (NewToken()) tokens.emplace_back(tokType, token);
+    while (NewToken(t)) tokens.emplace_back(t.tokType, t.token);
     return tokens;
   }
 
-  WrittenText output_;
+  /// What the translation last opened wrote through its gate so far.
+  std::string Written() { return translation_->written(); }
+  /// The warnings it gave so far.
+  std::string Messages() const { return translation_->messages(); }
+
+  std::unique_ptr<TestTranslation> translation_;
 
  private:
   std::filesystem::path home_, dir_;

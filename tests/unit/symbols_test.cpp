@@ -10,14 +10,12 @@
 
 namespace {
 
+/// Fresh symbol tables with the built-in words installed.
 class SymbolsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ResetSymbols();
-    SetUpSearchList();
-    InstallBuiltins();
-  }
-  void TearDown() override { ResetSymbols(); }
+  void SetUp() override { InstallBuiltins(t); }
+
+  SymbolTables t;
 };
 
 TEST_F(SymbolsTest, BuiltInWordsHaveTheirTypesAndValues) {
@@ -34,30 +32,30 @@ TEST_F(SymbolsTest, BuiltInWordsHaveTheirTypesAndValues) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Symbol* symbol = Lookup(c.name);
+    Symbol* symbol = Lookup(t, c.name);
     ASSERT_NE(symbol, nullptr);
     EXPECT_EQ(symbol->type, c.type);
     EXPECT_EQ(symbol->value, c.value);
   }
   for (const char* name : {"If", "GOTO", "<=", ">=", "#Var", ""})
-    EXPECT_EQ(Lookup(name), nullptr) << name;
+    EXPECT_EQ(Lookup(t, name), nullptr) << name;
 }
 
 TEST_F(SymbolsTest, SearchOrderIsFlagsVariablesThenTheRest) {
-  AddSymbol(vars, "door", T_VAR, 5);
-  AddSymbol(flags, "door", T_FLAG, 7);
-  EXPECT_EQ(Lookup("door")->type, T_FLAG);
-  AddSymbol(vars, "if", T_VAR, 9);
-  EXPECT_EQ(Lookup("if")->type, T_VAR);
-  AddSymbol(symbols, "alias", T_ACTION, 3);
-  AddSymbol(symbols, "alias", T_TEST, 4);
-  EXPECT_EQ(Lookup("alias")->type, T_TEST);
+  AddSymbol(t, t.vars, "door", T_VAR, 5);
+  AddSymbol(t, t.flags, "door", T_FLAG, 7);
+  EXPECT_EQ(Lookup(t, "door")->type, T_FLAG);
+  AddSymbol(t, t.vars, "if", T_VAR, 9);
+  EXPECT_EQ(Lookup(t, "if")->type, T_VAR);
+  AddSymbol(t, t.symbols, "alias", T_ACTION, 3);
+  AddSymbol(t, t.symbols, "alias", T_TEST, 4);
+  EXPECT_EQ(Lookup(t, "alias")->type, T_TEST);
 }
 
 TEST_F(SymbolsTest, ShowWritesNameTypeAndValue) {
   std::ostringstream text;
-  AddSymbol(vars, "speed", T_VAR, 30)->show(text);
-  Symbol* message = AddSymbol(symbols, "msg1", T_MESSAGE);
+  AddSymbol(t, t.vars, "speed", T_VAR, 30)->show(text);
+  Symbol* message = AddSymbol(t, t.symbols, "msg1", T_MESSAGE);
   message->text = "\"Hello\"";
   text << "|";
   message->show(text);
@@ -84,22 +82,20 @@ TEST(BuiltInWords, EveryWordInTableOrderWithTypeAndValue) {
       {"=@", T_ACTION, 262},        {"==", T_COMPARE, 0},         {"!=", T_COMPARE, 1},
       {"<", T_COMPARE, 3},          {">", T_COMPARE, 2},
   };
-  ResetSymbols();
-  SetUpSearchList();
-  InstallBuiltins();
+  SymbolTables t;
+  InstallBuiltins(t);
   for (int i = 0; i < 38; ++i) {
     const Word& w = words[i];
     SCOPED_TRACE(w.name);
     EXPECT_STREQ(builtIn[i].name, w.name);
-    Symbol* symbol = Lookup(w.name);
+    Symbol* symbol = Lookup(t, w.name);
     ASSERT_NE(symbol, nullptr);
     EXPECT_EQ(symbol->type, w.type);
     EXPECT_EQ(symbol->value, w.value);
     EXPECT_EQ(symbol->name(), std::string(w.name));
   }
   for (const char* name : {"<=", ">=", "=-", "!", "%Include", "Else", "#"})
-    EXPECT_EQ(Lookup(name), nullptr) << name;
-  ResetSymbols();
+    EXPECT_EQ(Lookup(t, name), nullptr) << name;
 }
 
 }  // namespace

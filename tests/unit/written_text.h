@@ -1,33 +1,32 @@
-// Captures what the output gate writes: while a WrittenText lives, the gate's
-// sink is a string stream of its own, and reading the text flushes the gate
-// first, so a test sees every character written so far.
+// A translation for a unit test: fresh, with nothing open, its output gate
+// writing into a string and its messages into another, so that a test sees
+// every character written so far.
 #pragma once
 
-#include <ostream>
+#include <cstdint>
+#include <memory>
 #include <sstream>
 #include <string>
 
-#include "output/output.h"
+#include "reader/translation.h"
 
-class WrittenText {
+class TestTranslation {
  public:
-  WrittenText() : saved_(out.sink()) { out.setSink(&text_); }
-  ~WrittenText() { out.setSink(saved_); }
-  WrittenText(const WrittenText&) = delete;
-  WrittenText& operator=(const WrittenText&) = delete;
+  explicit TestTranslation(int16_t verbose = 0)
+      : t_(std::make_unique<Translation>(messages_, &written_, verbose)) {}
 
-  /// Everything written through the gate since the capture began (or was cleared).
-  std::string str() {
-    out.flush();
-    return text_.str();
+  Translation& operator*() { return *t_; }
+  Translation* operator->() { return t_.get(); }
+
+  /// Everything written through the gate so far.
+  std::string written() {
+    t_->out.flush();
+    return written_.str();
   }
-  /// Replaces the captured text.
-  void str(const std::string& text) {
-    out.flush();
-    text_.str(text);
-  }
+  /// The warnings given so far.
+  std::string messages() const { return messages_.str(); }
 
  private:
-  std::ostringstream text_;
-  std::ostream* saved_;
+  std::ostringstream written_, messages_;
+  std::unique_ptr<Translation> t_;
 };
