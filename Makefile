@@ -1,12 +1,14 @@
 # A thin layer over CMake: `make example` builds the program alone and
 # translates the example game into $(BUILD)/example-vyr, `make test` builds and
 # runs every test, `make asan` runs every test under AddressSanitizer and
-# UndefinedBehaviorSanitizer, `make install PREFIX=...` installs the program and
-# its manual page. Each of them first runs `make deps`, which installs the
+# UndefinedBehaviorSanitizer, `make tsan` runs the test of translations on
+# several threads under ThreadSanitizer, `make install PREFIX=...` installs the
+# program and its manual page. Each of them first runs `make deps`, which installs the
 # header-only diff library the program needs (Debian: libdtl-dev) with apt-get
 # when it is missing, and does nothing when it is there.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 JOBS ?= 2
 PREFIX ?= /usr/local
 BUILD_DIR = $(abspath $(BUILD))
@@ -14,7 +16,7 @@ DTL_HEADER = /usr/include/dtl/dtl.hpp
 # apt-get needs root: run it through sudo when make does not run as root.
 SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
 
-.PHONY: all deps build example test asan bench install clean
+.PHONY: all deps build example test asan tsan bench install clean
 
 all: build
 
@@ -50,8 +52,13 @@ asan: deps
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
 
+tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZANTO_THREAD_SANITIZE=ON -DZANTO_BENCHMARKS=OFF >/dev/null
+	cmake --build $(TSAN_BUILD) -j$(JOBS) --target unit_tests
+	$(TSAN_BUILD)/unit_tests --gtest_filter='ThreadsTest.*'
+
 bench: build
 	$(BUILD)/zanto_bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -25,13 +26,39 @@ constexpr std::string_view TEMP_PREFIX = ".zanto-tmp-";
 constexpr size_t TEMP_SUFFIX_LEN = 6;
 constexpr int HANDLED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 
-/// The temporary being written, kept where a signal handler may read it. A
-/// path too long for it is simply not removed on a signal.
-char signalTempPath[4096];
-volatile std::sig_atomic_t haveSignalTemp = 0;
+/// The temporaries being written, kept where a signal handler may read them:
+/// one slot for each, claimed and given back without a lock, so that writers
+/// on several threads never meet. A temporary that finds no free slot, or
+/// whose path is too long for one, is simply not removed on a signal.
+struct SignalSlot {
+  std::atomic<int> state{0};  ///< FREE, CLAIMED while the path is copied, or HOLDS a path
+  char path[4096];
+};
+constexpr int FREE = 0, CLAIMED = 1, HOLDS = 2;
+constexpr int SIGNAL_SLOTS = 16;
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the slots");
+SignalSlot signalSlots[SIGNAL_SLOTS];
+
+/// Remembers the path in a free slot; the slot, or -1 when none is free.
+int Remember(const std::string& path) {
+  if (path.size() >= sizeof signalSlots[0].path) return -1;
+  for (int i = 0; i < SIGNAL_SLOTS; ++i) {
+    int expected = FREE;
+    if (!signalSlots[i].state.compare_exchange_strong(expected, CLAIMED)) continue;
+    std::memcpy(signalSlots[i].path, path.c_str(), path.size() + 1);
+    signalSlots[i].state.store(HOLDS);
+    return i;
+  }
+  return -1;
+}
+
+void Forget(int slot) {
+  if (slot >= 0) signalSlots[slot].state.store(FREE);
+}
 
 extern "C" void RemoveTempAndEnd(int signal) {
-  if (haveSignalTemp) unlink(signalTempPath);
+  for (SignalSlot& slot : signalSlots)
+    if (slot.state.load() == HOLDS) unlink(slot.path);
   std::signal(signal, SIG_DFL);
   std::raise(signal);
 }
@@ -78,7 +105,7 @@ class TempFile {
       fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd_ >= 0) {
         made_ = true;
-        Remember();
+        slot_ = Remember(path_);
       } else if (errno != EEXIST) {
         break;
       }
@@ -90,7 +117,7 @@ class TempFile {
     if (made_ && !placed_) {
       SignalsHeld held;
       unlink(path_.c_str());
-      haveSignalTemp = 0;
+      Forget(slot_);
     }
   }
   TempFile(const TempFile&) = delete;
@@ -124,23 +151,17 @@ class TempFile {
     SignalsHeld held;
     if (rename(path_.c_str(), path.c_str()) != 0) return false;
     placed_ = true;
-    haveSignalTemp = 0;
+    Forget(slot_);
     return true;
   }
 
  private:
-  void Remember() {
-    haveSignalTemp = 0;
-    if (path_.size() >= sizeof signalTempPath) return;
-    std::memcpy(signalTempPath, path_.c_str(), path_.size() + 1);
-    haveSignalTemp = 1;
-  }
-
   std::string path_;
   int fd_ = -1;
   int error_ = 0;  ///< why the file could not be made
   bool made_ = false;
   bool placed_ = false;
+  int slot_ = -1;  ///< its slot for the signal handler
 };
 
 }  // namespace

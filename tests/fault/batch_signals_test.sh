@@ -12,7 +12,10 @@ set -euo pipefail
 zanto=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 rounds=${2:-40}
 work=$(mktemp -d "${TMPDIR:-/tmp}/zanto_signals.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# Only this shell removes the folder: a background child that a signal
+# catches before it starts the program must not run this trap too.
+trap '[ "$BASHPID" = "$main_pid" ] && rm -rf "$work"' EXIT
+main_pid=$BASHPID
 cd "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
