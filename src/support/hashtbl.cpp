@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <iterator>
 
 Object* HashList::lookup(const char* name) {
@@ -19,7 +19,8 @@ Object* HashList::lookup(const char* name) {
 }
 
 void HashList::show() {
-  std::cout << "\tsize: " << size() << "\n";
+  std::printf("\tsize: %d\n", size());
+  std::fflush(stdout);
 }
 
 HashTbl::HashTbl(int size, const char* name) : Object(name) {
