@@ -10,8 +10,10 @@
 //     same output, messages and status;
 //   - in batch mode every file the run leaves besides its inputs is an output
 //     it reported, byte-equal to the translation of a single run on that file,
-//     with as many marked lines as it reported: no temporary file is left and
-//     no output is partial.
+//     with as many marked lines as it reported, or that output's record
+//     (DIR/.zanto/NAME), equal to it too: no temporary file or journal is left
+//     and no output is partial; the summary counts the files reported and
+//     their marked lines.
 // A failed check prints what it found and aborts, which the fuzzer records.
 #pragma once
 
@@ -184,19 +186,47 @@ inline void CheckOutcome(const std::vector<std::string>& args, const Outcome& ou
     Fail("status 1 without a message", args, outcome);
 }
 
+/// The words a batch's line puts between an output's name and its counts.
+inline const std::regex kStateWords(
+    R"(( unchanged| kept as changed by hand| merged with the changes made by hand| kept: )"
+    R"(read-only| with [1-9]\d* conflicts? to resolve)$)");
+
+/// The record a batch keeps of the output at path: DIR/.zanto/NAME.
+inline fs::path RecordOf(const fs::path& path) {
+  return path.parent_path() / ".zanto" / path.filename();
+}
+
+/// "1 marked line", "2 marked lines".
+inline std::string Counted(size_t n, const std::string& thing) {
+  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
 /// The files of a batch: every file in the run folder that is not an input
-/// must be an output the run reported, equal to a single run's translation.
+/// must be an output the run reported, equal to a single run's translation,
+/// or that output's record, equal to it too.
 inline void CheckBatch(const std::vector<std::string>& args, const Files& inputs,
                        const Outcome& outcome) {
   // Names may hold any character but a line feed, a carriage return too.
-  static const std::regex done(R"(^([\s\S]*) -> ([\s\S]*) \((\d+) marked lines?\)$)");
+  static const std::regex done(
+      R"(^([\s\S]*) -> ([\s\S]*) \((\d+) marked lines?(, [1-9]\d* warnings?)?\)$)");
+  static const std::regex summary(R"(^(\d+) of \d+ files? translated, (\d+) marked lines? left, )"
+                                  R"(\d+ warnings?\.$)");
   Mode mode = ModeOf(args);
   std::map<std::string, std::string> reported;  // output path to source name
+  std::set<std::string> records;                // the records of the outputs reported
+  size_t translated = 0, marked = 0;
+  std::string summed;
   std::istringstream lines(outcome.err);
   for (std::string line; std::getline(lines, line);) {
     std::smatch match;
+    if (std::regex_match(line, match, summary)) summed = line;
     if (!std::regex_match(line, match, done)) continue;
     std::string name = match[1], shown = match[2];
+    // The state words, if any, end what the line shows; a name that itself
+    // ends in such words is taken whole when a file of that name exists.
+    std::smatch state;
+    if (!fs::is_regular_file(fs::path(shown)) && std::regex_search(shown, state, kStateWords))
+      shown.erase(state.position(0));
     fs::path path = fs::path(shown).lexically_normal();
     std::vector<std::string> single{"zanto"};
     if (mode.verbose) single.push_back("-v");
@@ -208,13 +238,26 @@ inline void CheckBatch(const std::vector<std::string>& args, const Files& inputs
       Fail("output " + shown + " differs from the single run of " + name, args, outcome);
     if (std::to_string(MarkedLines(alone.out)) != match[3].str())
       Fail("wrong count of marked lines for " + name, args, outcome);
+    if (!fs::is_regular_file(RecordOf(path)) || ReadFile(RecordOf(path)) != alone.out)
+      Fail("the record of " + shown + " is not the translation of " + name, args, outcome);
     reported[path.generic_string()] = name;
+    records.insert(RecordOf(path).lexically_normal().generic_string());
+    ++translated;
+    marked += MarkedLines(alone.out);
+  }
+  if (mode.batch && !reported.empty()) {
+    std::smatch match;
+    if (!std::regex_match(summed, match, summary) || match[1] != std::to_string(translated) ||
+        match[2] != std::to_string(marked))
+      Fail("the summary does not count the " + Counted(translated, "file") +
+               " reported and their " + Counted(marked, "marked line"),
+           args, outcome);
   }
   for (auto it = fs::recursive_directory_iterator("."); it != fs::recursive_directory_iterator();
        ++it) {
     if (it->is_directory()) continue;
     std::string path = fs::relative(it->path(), ".").lexically_normal().generic_string();
-    if (inputs.count(path) || reported.count(path)) continue;
+    if (inputs.count(path) || reported.count(path) || records.count(path)) continue;
     Fail("file left behind: " + path, args, outcome);
   }
 }

@@ -6,19 +6,20 @@
 # of the areas the targets aim at). Exits 1 when a target found something; the
 # input that shows it is kept in the build folder's findings/.
 #
-#   tests/fuzz/run_fuzz.sh SECONDS [TARGET...]     (default: both targets)
+#   tests/fuzz/run_fuzz.sh SECONDS [TARGET...]     (default: every target)
 #
 # FUZZ_BUILD names the build folder (default build-fuzz-run), FUZZ_JOBS the
 # build's -j (default 2); FUZZ_KEEP names a folder that receives each
 # target's final corpus (otherwise it goes with the rest). FUZZ_TIMEOUT is
 # the seconds one input may take before it counts as a hang (default 2: an
-# input runs the program twice, and in batch mode once more per file).
+# input runs the program twice, and in batch mode once more per file;
+# rerun_fuzz runs two batches and each file alone twice).
 set -euo pipefail
 
 seconds=${1:?usage: run_fuzz.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(translate_fuzz cmdline_fuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(translate_fuzz cmdline_fuzz rerun_fuzz)
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${FUZZ_BUILD:-$root/build-fuzz-run}
@@ -39,7 +40,11 @@ mkdir -p "$work/tmp"
 # example, alone; and each case's main file with its declaration files after
 # NUL bytes, plainly, with -v and in batch mode (the first byte chooses, see
 # translate_fuzz.cpp). cmdline_fuzz: each case's command line, with its
-# command file "list" when it has one, plainly and in batch mode.
+# command file "list" when it has one, plainly and in batch mode. rerun_fuzz:
+# each case's defs.h with up to three of its room files, and the example game,
+# each with driving bytes (see rerun_fuzz.cpp) that change nothing, that add a
+# line by hand to each room's output and a comment to each room (a merge), and
+# that make outputs read-only, deleted or without their record.
 python3 - "$root" "$work" <<'EOF'
 import hashlib, os, shlex, sys
 root, work = sys.argv[1], sys.argv[2]
@@ -79,6 +84,34 @@ for top in ('tests/golden', 'examples'):
                 extra = b'\0' + read(os.path.join(folder, 'list'))
             put('cmdline_fuzz', line + extra)
             put('cmdline_fuzz', b'-oout ' + line + extra)
+def rerun_seeds(defs, rooms):
+    """The rerun_fuzz inputs for a game: driving bytes, defs.h, the rooms."""
+    n = len(rooms)
+    merge = bytes([3, 1, 0, 2, 1, 0x41, 2, 0x42])  # two changes apart, for the merge
+    # Each room's output gets a line of its own at line 12, each room a
+    # comment of its own at line 2.
+    merged = bytes([0]) + bytes([0x08, 0, 12, 1]) * n + bytes([0]) + bytes([1, 0, 2, 1]) * n
+    # defs.h named too, rm1.cg named twice, the second batch in reverse order
+    # and a killed run's temporary in the record folder before it;
+    # the outputs in turn read-only after a line replaced, deleted, without
+    # their record after a line deleted, and mode 0600 after a line added
+    # without a last line feed; the rooms get a line of the sources' own.
+    fates = [bytes([0x0c, 2, 16, 1]), bytes([0x05]), bytes([0x0e, 1, 8, 0]),
+             bytes([0x0f, 0x80, 32, 0x45])]
+    mixed = bytes([0x3a]) + b''.join(fates[:n] + [fates[3]]) + bytes([0]) + \
+        bytes([1, 2, 3, 0x50]) * n
+    for control in (b'', merged + merge, mixed + merge):
+        # A driving byte stands for its value less one: the piece holds no NUL.
+        text = b'\0'.join([bytes(v + 1 for v in control), defs] + rooms)
+        if len(text) < 8192:
+            put('rerun_fuzz', text)
+for top in ('tests/golden', 'examples'):
+    for folder, dirs, files in os.walk(os.path.join(root, top)):
+        dirs[:] = [d for d in dirs if d != 'expected_files']
+        rooms = sorted(f for f in files if f.endswith('.cg'))[:3]
+        if 'defs.h' in files and rooms:
+            rerun_seeds(read(os.path.join(folder, 'defs.h')),
+                        [read(os.path.join(folder, f)) for f in rooms])
 for line in (b'-oout *.cg', b'-v -o. rm2.cg defs.h', b'@list\0rm?.cg @sub\\more.lst\0*.h',
              b'-oout rm1.cg sub\\rm4.cg RM3.CG bad.cg', b'-vosub rm5.cg "a b.cg"'):
     put('cmdline_fuzz', line)
@@ -121,7 +154,7 @@ for target in "${targets[@]}"; do
            covered[file] += e[1]; total[file] += e[2];
          }
          END {
-           for (f in total) if (f ~ /support\/(exargs|getargs|stol|dosfs)|conditions\/tests|driver\/(zanto|batch)/)
+           for (f in total) if (f ~ /support\/(exargs|getargs|stol|dosfs|merge|wholefile)|conditions\/tests|driver\/(zanto|batch|rerun|records)/)
              printf "   %-32s %4d of %4d edges\n", f, covered[f], total[f];
          }' | sort || true
   if [ -n "${FUZZ_KEEP:-}" ]; then
