@@ -40,25 +40,25 @@ std::optional<FileId> IdOf(const std::string& path) {
   return FileId{st.st_dev, st.st_ino};
 }
 
-/// What tells one file named from another: the file it stands for, or its
-/// name when it stands for none.
+/// A name as this machine names it: a backslash separates folders.
+std::string HostPath(std::string name) {
+  std::replace(name.begin(), name.end(), '\\', '/');
+  return name;
+}
+
+/// What tells one file named from another: the file it stands for, or, when
+/// it stands for none, its name as a path (./rm1.cg is rm1.cg).
 using FileKey = std::variant<FileId, std::string>;
 
 FileKey KeyOf(const std::string& file) {
   if (auto path = ResolveDosPath(file))
     if (auto id = IdOf(*path)) return *id;
-  return file;
+  return fs::path(HostPath(file)).lexically_normal().string();
 }
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
-}
-
-/// The folder as this machine names it: a backslash separates folders.
-std::string HostPath(std::string name) {
-  std::replace(name.begin(), name.end(), '\\', '/');
-  return name;
 }
 
 /// The output's name as the user wrote the folder, for messages.
@@ -139,7 +139,7 @@ class Batch {
     if (name.empty()) {
       // A name that ends in a folder separator names no file: its run gives
       // the message a single run would give, and there is nothing to write.
-      warnings_ += TranslateOne(file, text, err_, verbose_).warnings;
+      warnings_ += TranslateOne(file, text, err_, verbose_, false).warnings;
       return false;
     }
     if (std::optional<std::string> refusal = Refusal(name, shown)) {
@@ -147,7 +147,8 @@ class Batch {
       return false;
     }
     taken_.emplace(name, file);
-    FileRun run = TranslateOne(file, text, err_, verbose_);
+    // The translation goes to a file of its own: messages need not wait for it.
+    FileRun run = TranslateOne(file, text, err_, verbose_, false);
     warnings_ += run.warnings;
     if (run.status != 0) return false;
     std::string next = std::move(text).str();

@@ -1,5 +1,7 @@
 // The program entry: runs the translator on the command line over the
 // process's standard streams.
+#include <sys/stat.h>
+
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -7,6 +9,19 @@
 
 #include "driver/zanto.h"
 #include "support/wholefile.h"
+
+namespace {
+
+/// True when standard output and standard error write one file (a merged
+/// stream, a terminal), so that each message must keep its place after the
+/// translation written before it.
+bool OutputAndErrorShareAFile() {
+  struct stat out, err;
+  if (fstat(1, &out) != 0 || fstat(2, &err) != 0) return true;
+  return out.st_dev == err.st_dev && out.st_ino == err.st_ino;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // A closed pipe must show as a failed write, reported with exit status 1,
@@ -19,5 +34,5 @@ int main(int argc, char** argv) {
   RemoveTempFileOnSignal();
   std::ios::sync_with_stdio(false);
   std::vector<std::string> args(argv, argv + argc);
-  return Run(args, std::cout, std::cerr);
+  return Run(args, std::cout, std::cerr, OutputAndErrorShareAFile());
 }

@@ -75,7 +75,8 @@ void ReadCommandLine(const std::vector<std::string>& args, CommandLine& line, Op
 /// The program proper: the banner, the command line, then the translation of
 /// the first file named, or of every file named in batch mode. Returns the
 /// exit status.
-int Main(const std::vector<std::string>& args, std::ostream& outStream, std::ostream& err) {
+int Main(const std::vector<std::string>& args, std::ostream& outStream, std::ostream& err,
+         bool sharedFile) {
   eprintf(err, "ZANTO -- QEX to VYR source code translator\n");
   Options options;
   Switch table[] = {
@@ -96,13 +97,14 @@ int Main(const std::vector<std::string>& args, std::ostream& outStream, std::ost
             "Only %s is translated; the other files named are left alone (use -oDIR to "
             "translate each).\n",
             files[0].c_str());
-  return TranslateOne(files[0], outStream, err, options.verbose).status;
+  return TranslateOne(files[0], outStream, err, options.verbose, sharedFile).status;
 }
 
 }  // namespace
 
-int Run(const std::vector<std::string>& args, std::ostream& outStream, std::ostream& err) {
-  int status = Guarded([&] { return Main(args, outStream, err); }, outStream, err);
+int Run(const std::vector<std::string>& args, std::ostream& outStream, std::ostream& err,
+        bool sharedFile) {
+  int status = Guarded([&] { return Main(args, outStream, err, sharedFile); }, outStream, err);
   if (!outStream.flush()) {
     err << "Can't write the translation to standard output\n";
     status = 1;

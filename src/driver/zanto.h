@@ -10,5 +10,9 @@
 
 /// Runs the whole program on the arguments (the program path first), writing
 /// the translation to out and the messages to err; returns the exit status.
-/// Every run starts from the program's initial state.
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+/// Every run starts from the program's initial state. sharedFile says that
+/// out and err write one file (a merged stream), so that a message must wait
+/// for the translation written before it; otherwise the translation is handed
+/// on in large pieces.
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        bool sharedFile = true);

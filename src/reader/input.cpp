@@ -143,6 +143,6 @@ void SourceFatal(const Translation& t, const std::string& message) {
 
 void Warn(Translation& t, const std::string& message) {
   ++t.warningCount;
-  t.out.flush();
-  t.err << Where(t) << message;
+  if (t.keepOrder) t.out.flush();
+  t.err << Where(t) + message;  // one write, also to an unbuffered stream
 }

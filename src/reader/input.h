@@ -110,6 +110,6 @@ constexpr int MAX_OPEN_FILES = 64;
 std::string Where(const Translation& t);
 /// Ends the run with the message, preceded by the reader's place.
 [[noreturn]] void SourceFatal(const Translation& t, const std::string& message);
-/// Writes a warning, preceded by the reader's place, to the error stream
-/// after the translation written so far.
+/// Writes a warning, preceded by the reader's place, to the error stream;
+/// when the two streams share one file, after the translation written so far.
 void Warn(Translation& t, const std::string& message);

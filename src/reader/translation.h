@@ -47,6 +47,9 @@ struct Translation : SymbolTables {
   std::string objStr;    ///< the object reference of the command being translated
 
   // The messages.
-  std::ostream& err;      ///< where warnings go
+  std::ostream& err;  ///< where warnings go
+  /// The translation and the messages share one file: each message waits for
+  /// the text written before it.
+  bool keepOrder = true;
   long warningCount = 0;  ///< the warnings given so far
 };

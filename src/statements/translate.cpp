@@ -31,8 +31,9 @@ int Guarded(const std::function<int()>& work, std::ostream& outStream, std::ostr
 }
 
 FileRun TranslateOne(const std::string& name, std::ostream& outStream, std::ostream& err,
-                     int16_t verbose) {
+                     int16_t verbose, bool sharedFile) {
   Translation t(err, &outStream, verbose);
+  t.keepOrder = sharedFile;
   FileRun run;
   run.status = Guarded(
       [&] {

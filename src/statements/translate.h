@@ -23,10 +23,11 @@ struct FileRun {
 };
 
 /// Translates one file in a translation of its own into outStream, with its
-/// messages on err (verbose: -v was given); a fatal error's message is
+/// messages on err (verbose: -v was given; sharedFile: the two streams write
+/// one file, whose order every message must keep); a fatal error's message is
 /// written where it belongs.
 FileRun TranslateOne(const std::string& name, std::ostream& outStream, std::ostream& err,
-                     int16_t verbose);
+                     int16_t verbose, bool sharedFile = true);
 
 /// Runs the work; a fatal error's message goes where it belongs (the stream
 /// it names: outStream or err), after what the gate, when given, held of the
