@@ -169,7 +169,11 @@ class Batch {
       std::string error = records_->update(name, plan.out, next, mode, !current.exists);
       if (!error.empty()) return CantWrite(shown, error);
     }
-    Report(file, shown, plan, plan.out ? *plan.out : current.text, run.warnings);
+    const std::string& output = plan.out ? *plan.out : current.text;
+    // An output that is the translation has the marked lines the gate counted
+    // as it wrote them; one changed by hand has those that begin its lines.
+    long marked = output == next ? run.markedLines : CountMarkedLines(output);
+    Report(file, shown, plan, output, marked, run.warnings);
     return true;
   }
 
@@ -180,8 +184,7 @@ class Batch {
 
   /// The file's line, and its part of the summary.
   void Report(const std::string& file, const std::string& shown, const Rerun& plan,
-              const std::string& output, long warnings) {
-    long marked = CountMarkedLines(output);
+              const std::string& output, long marked, long warnings) {
     long conflicts = CountConflicts(output);
     err_ << file << " -> " << shown << StateWords(plan.state, conflicts) << " ("
          << Count(marked, "marked line") << (warnings > 0 ? ", " + Count(warnings, "warning") : "")

@@ -99,9 +99,11 @@ TEST_F(BatchTest, EachFileAsASingleRunWouldTranslateIt) {
         expectedErr += files[i] + ": not translated\n";
         continue;
       }
+      // Each marker written counts, also one that follows an unknown word
+      // copied onto its line (rm1.cg's "bogus" before "goto top").
       size_t marked = 0;
       for (size_t at = 0; (at = out.find(";============ ", at)) != std::string::npos; ++at)
-        if (at == 0 || out[at - 1] == '\n') ++marked;
+        ++marked;
       // Every message of a run that ends well is a warning, one line each.
       size_t warnings = std::count(err.begin(), err.end(), '\n') - 1;
       allWarnings += warnings;
