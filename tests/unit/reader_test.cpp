@@ -12,7 +12,6 @@
 #include "output/output.h"
 #include "reader/input.h"
 #include "reader/token.h"
-#include "run_fixture.h"
 #include "source_fixture.h"
 #include "support/fatal.h"
 #include "symbols/symbol.h"
@@ -382,37 +381,6 @@ TEST_F(ReaderTest, PoppingAnEmptyStackLeavesNoSource) {
   EXPECT_EQ(t.is.pop(), 0);
   EXPECT_EQ(t.is.current, nullptr);
   EXPECT_EQ(NewToken(t), 0);
-}
-
-using InputStackRun = TranslationRun;
-
-TEST_F(InputStackRun, SixtyFourSourceFilesMayBeOpen) {
-  // t.txt and f1.h to f63.h make 64 open files; one more include is refused.
-  Files files{{"t.txt", "#include f1.h\n:end\n"}};
-  for (int i = 1; i < 63; ++i)
-    files.push_back(
-        {"f" + std::to_string(i) + ".h", "#include f" + std::to_string(i + 1) + ".h\n"});
-  files.push_back({"f63.h", "#var deep 1\n"});
-  Check({"64 open files",
-         files,
-         {"t.txt"},
-         0,
-         kTop + "(include f1.h)\n" + kHeader + ";============ label :end\n",
-         kBanner});
-
-  files.back().second = "#include f64.h\n";
-  files.push_back({"f64.h", "#var deeper 1\n"});
-  fs::path dir = base / "deep";
-  fs::create_directories(dir);
-  fs::current_path(dir);
-  for (const auto& [name, text] : files) std::ofstream(name, std::ios::binary) << text;
-  std::ostringstream out, err;
-  EXPECT_EQ(::Run({"zanto", "t.txt"}, out, err), 1);
-  EXPECT_EQ(out.str(), kTop + "(include f1.h)\n");
-  const std::string prefix = kBanner + "f63.h:1: ";
-  EXPECT_EQ(err.str().substr(0, prefix.size()), prefix) << err.str();
-  EXPECT_NE(err.str().find("f64.h"), std::string::npos) << err.str();
-  fs::current_path(home);
 }
 
 TEST_F(ReaderTest, NonRegularFilesCannotBeOpened) {

@@ -1,0 +1,1 @@
+#var deeper 1

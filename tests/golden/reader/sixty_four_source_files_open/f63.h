@@ -1,0 +1,1 @@
+#var deep 1
