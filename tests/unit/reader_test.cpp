@@ -1,7 +1,7 @@
 // The token reader and the input sources, on small source files written to a
-// scratch folder: token boundaries, strings, numbers, comments, line pieces,
-// DOS text and the messages for text left open at the end of a file; raw
-// argument texts, line counts per file and the number of files open at once.
+// scratch folder: token boundaries, strings, numbers, comments, long lines
+// read whole, DOS text and the messages for text left open at the end of a
+// file; raw argument texts, line counts per file and files that cannot open.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
