@@ -11,7 +11,7 @@ constexpr size_t BUFFER_SIZE = 64 * 1024;
 
 }  // namespace
 
-OutputBuffer::OutputBuffer() : buffer_(std::make_unique<char[]>(BUFFER_SIZE)) {
+OutputBuffer::OutputBuffer() : buffer_(std::make_unique_for_overwrite<char[]>(BUFFER_SIZE)) {
   setp(buffer_.get(), buffer_.get() + BUFFER_SIZE);
 }
 
