@@ -150,8 +150,13 @@ class Batch {
     // The translation goes to a file of its own: messages need not wait for it.
     FileRun run = TranslateOne(file, text, err_, verbose_, false);
     warnings_ += run.warnings;
-    if (run.status != 0) return false;
-    std::string next = std::move(text).str();
+    return run.status == 0 && Update(file, name, shown, std::move(text).str(), run);
+  }
+
+  /// Brings the output of the translation next up to date with it, as the
+  /// re-run rules say, and reports it; false when it could not be written.
+  bool Update(const std::string& file, const std::string& name, const std::string& shown,
+              const std::string& next, const FileRun& run) {
     FileText current = ReadWholeFile(folder_ + "/" + name);
     FileText record = records_->read(name);
     for (const std::string* error : {&current.error, &record.error})
