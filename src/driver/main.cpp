@@ -1,5 +1,6 @@
 // The program entry: runs the translator on the command line over the
 // process's standard streams.
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <csignal>
@@ -32,6 +33,10 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   // An interrupted batch leaves no temporary file behind.
   RemoveTempFileOnSignal();
+  // A batch makes and frees a translation for each file: the heap keeps
+  // what it freed instead of giving it back to the system and asking for it
+  // again at the next file.
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
   std::ios::sync_with_stdio(false);
   std::vector<std::string> args(argv, argv + argc);
   return Run(args, std::cout, std::cerr, OutputAndErrorShareAFile());

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "driver/zanto.h"
+#include "statements/translate.h"
 
 namespace fuzz {
 
@@ -159,6 +160,15 @@ inline Mode ModeOf(const std::vector<std::string>& args) {
   return mode;
 }
 
+/// The marked lines that the gate counts as it writes the translation of the
+/// file alone: every marker written, also one after an unknown word on its
+/// line, and none for a message text that wraps to a line that looks marked.
+inline size_t GateMarkedLines(const std::string& name, bool verbose) {
+  std::ostringstream out, err;
+  return static_cast<size_t>(TranslateOne(name, out, err, verbose ? 1 : 0).markedLines);
+}
+
+/// The lines of a text (an output changed by hand) that begin with the marker.
 inline size_t MarkedLines(const std::string& text) {
   size_t count = 0;
   for (size_t start = 0; start < text.size();) {
@@ -236,14 +246,15 @@ inline void CheckBatch(const std::vector<std::string>& args, const Files& inputs
     if (!fs::is_regular_file(path)) Fail("reported output " + shown + " is missing", args, outcome);
     if (ReadFile(path) != alone.out)
       Fail("output " + shown + " differs from the single run of " + name, args, outcome);
-    if (std::to_string(MarkedLines(alone.out)) != match[3].str())
+    const size_t gateMarked = GateMarkedLines(name, mode.verbose);
+    if (std::to_string(gateMarked) != match[3].str())
       Fail("wrong count of marked lines for " + name, args, outcome);
     if (!fs::is_regular_file(RecordOf(path)) || ReadFile(RecordOf(path)) != alone.out)
       Fail("the record of " + shown + " is not the translation of " + name, args, outcome);
     reported[path.generic_string()] = name;
     records.insert(RecordOf(path).lexically_normal().generic_string());
     ++translated;
-    marked += MarkedLines(alone.out);
+    marked += gateMarked;
   }
   if (mode.batch && !reported.empty()) {
     std::smatch match;

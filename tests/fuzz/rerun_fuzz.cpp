@@ -321,7 +321,7 @@ bool EndsFileLine(const std::string& line, const std::string& head) {
 /// record as they stand before, and the file's translation by a single run
 /// (`next`, nothing when that run fails).
 Expected Expect(const Unit& unit, const std::string& source, const std::optional<std::string>& next,
-                const FileState& out, const FileState& record) {
+                const FileState& out, const FileState& record, bool verbose) {
   Expected expect;
   expect.out = out;
   expect.record = record;
@@ -369,7 +369,11 @@ Expected Expect(const Unit& unit, const std::string& source, const std::optional
     expect.conflictOf = unit.output;
   }
   expect.translated = true;
-  expect.marked = static_cast<long>(fuzz::MarkedLines(expect.out.text));
+  // An output that is the translation counts the markers the gate wrote; one
+  // changed by hand, the lines that begin with the marker.
+  expect.marked =
+      static_cast<long>(expect.out.text == *next ? fuzz::GateMarkedLines(source, verbose)
+                                                 : fuzz::MarkedLines(expect.out.text));
   expect.lines = {source + " -> " + unit.output + state + " (" +
                   fuzz::Counted(static_cast<size_t>(expect.marked), "marked line")};
   return expect;
@@ -496,7 +500,7 @@ void CheckSecondBatch(const Game& game, const std::vector<FileState>& outs,
     Outcome alone = fuzz::RunOnce(single);
     std::optional<std::string> next;
     if (alone.status == 0) next = alone.out;
-    expected[index] = Expect(game.units[index], name, next, outs[index], records[index]);
+    expected[index] = Expect(game.units[index], name, next, outs[index], records[index], verbose);
     order.push_back(index);
     names.push_back(name);
   }
