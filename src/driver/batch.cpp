@@ -157,7 +157,7 @@ class Batch {
   /// re-run rules say, and reports it; false when it could not be written.
   bool Update(const std::string& file, const std::string& name, const std::string& shown,
               const std::string& next, const FileRun& run) {
-    FileText current = ReadWholeFile(folder_ + "/" + name);
+    FileText current = records_->readOutput(name);
     FileText record = records_->read(name);
     for (const std::string* error : {&current.error, &record.error})
       if (!error->empty()) return CantWrite(shown, *error);

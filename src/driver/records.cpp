@@ -1,12 +1,12 @@
-// The record folder. Before an output changes, the journal
+// The record folder. Before an existing output changes, the journal
 // (.zanto/.zanto-journal) notes its name, its new record and the text it is
 // about to get; then the output is written, then its record, then the journal
-// goes. A run that finds a journal left by a killed run compares the output
-// with the text noted: when they agree the output was written and its record
-// is written now; otherwise the output kept its older text and so does the
-// record. Either way the pair agrees again before anything else is done.
-// The folder is made when the first record is written; the output folder
-// itself is locked for the run.
+// goes. A new output needs none: its record is written first, and a record
+// whose output is missing stands for an output deleted. A run that finds a journal left by a killed
+// run compares the output with the text noted: when they agree the output was written and its
+// record is written now; otherwise the output kept its older text and so does the record. Either
+// way the pair agrees again before anything else is done. The folder is made when the first record
+// is written; the output folder itself is locked for the run.
 #include "driver/records.h"
 
 #include <fcntl.h>
@@ -99,6 +99,10 @@ std::string RecordFolder::JournalPath() const {
 
 FileText RecordFolder::read(const std::string& name) const {
   return ReadWholeFile(RecordPath(name));
+}
+
+FileText RecordFolder::readOutput(const std::string& name) const {
+  return ReadWholeFile(OutputPath(name));
 }
 
 void RecordFolder::Recover() {

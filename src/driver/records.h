@@ -24,6 +24,8 @@ class RecordFolder {
 
   /// The record of the output of that name.
   FileText read(const std::string& name) const;
+  /// The output of that name as it stands.
+  FileText readOutput(const std::string& name) const;
 
   /// Writes the output of that name (when `out` holds a text; with the mode
   /// given, or a new file's) and records `record` as its translation; `fresh`

@@ -71,6 +71,19 @@ inline fs::path RunFolder() {
   return Scratch() / "run";
 }
 
+/// The input cut at its NUL characters into at most `most` pieces; what
+/// follows the last piece's NUL is dropped.
+inline std::vector<std::string> SplitAtNul(const std::string& text, size_t most) {
+  std::vector<std::string> pieces;
+  for (size_t start = 0; pieces.size() < most;) {
+    size_t cut = text.find('\0', start);
+    pieces.push_back(text.substr(start, cut - start));
+    if (cut == std::string::npos) break;
+    start = cut + 1;
+  }
+  return pieces;
+}
+
 /// The files of a run: path (with '/' separators, relative to the run
 /// folder) to bytes.
 using Files = std::map<std::string, std::string>;

@@ -606,13 +606,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
-  std::vector<std::string> pieces;
-  for (size_t start = 0; pieces.size() < MAX_ROOMS + 2;) {
-    size_t cut = text.find('\0', start);
-    pieces.push_back(text.substr(start, cut - start));
-    if (cut == std::string::npos) break;
-    start = cut + 1;
-  }
+  std::vector<std::string> pieces = fuzz::SplitAtNul(text, MAX_ROOMS + 2);
   pieces.resize(std::max<size_t>(pieces.size(), 2));
   Bytes bytes(pieces[0]);
   unsigned flags = bytes.next();

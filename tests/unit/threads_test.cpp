@@ -63,9 +63,8 @@ class ThreadsTest : public testing::Test {
       std::string room = "#include " + std::string(i % 2 ? "defs.h" : "more.h") + "\n";
       for (int k = 0; k < 40 * i; ++k)
         room += "if (isset(lit) && score == " + std::to_string(k) + ") { print(" +
-                std::to_string(1 + k % 2) + "); } else { ++score; }\n[ note " +
-                std::to_string(k) + "\n:label" + std::to_string(k) + "\nbogus" +
-                std::to_string(k % 3) + "\n";
+                std::to_string(1 + k % 2) + "); } else { ++score; }\n[ note " + std::to_string(k) +
+                "\n:label" + std::to_string(k) + "\nbogus" + std::to_string(k % 3) + "\n";
       Write("rm" + std::to_string(i) + ".cg", room);
     }
     Write("rm7.cg", "#include defs.h\nif (score == 1 {\n");
@@ -91,8 +90,8 @@ TEST_F(ThreadsTest, EachRunGivesWhatItGivesAlone) {
   }
   const int batches = 6;
   for (int b = 0; b < batches; ++b)
-    runs.push_back({"zanto", "-obatch" + std::to_string(b), "rm1.cg", "rm2.cg", "rm7.cg",
-                    "defs.h", b % 2 ? "-v" : "more.h"});
+    runs.push_back({"zanto", "-obatch" + std::to_string(b), "rm1.cg", "rm2.cg", "rm7.cg", "defs.h",
+                    b % 2 ? "-v" : "more.h"});
 
   // Each run alone first; the batches go into folders of their own.
   std::vector<Outcome> alone;
