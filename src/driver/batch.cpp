@@ -13,6 +13,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -95,6 +96,27 @@ std::string Listed(const std::vector<std::string>& names) {
   return text + ".";
 }
 
+/// A file of the batch translated and waiting for its output to be written.
+struct Pending {
+  std::string file, name, shown;
+  std::string messages;     ///< what its run said on the error stream, not yet shown
+  bool translated = false;  ///< false: its output is not written (its messages say why)
+  std::string next;         ///< its translation
+  FileRun run;
+  FileText current;                  ///< its output as it stood
+  Rerun plan;                        ///< what becomes of the output
+  std::unique_ptr<PendingFile> out;  ///< the output's new text, written but not yet placed
+};
+
+/// Files are translated in groups: every output of a group is written to a
+/// temporary, the temporaries are synced to the disk together, and then each
+/// takes its name in turn. Syncing each output alone, as it is written, costs
+/// the disk many times more. A group ends after so many files or bytes.
+constexpr size_t GROUP_FILES = 32;
+constexpr size_t GROUP_BYTES = size_t{16} << 20;
+// Beside a group's outputs, a journal or a record may be pending too.
+static_assert(GROUP_FILES + 2 <= PENDING_FILES_REMOVED_ON_SIGNAL);
+
 class Batch {
  public:
   Batch(const std::vector<std::string>& files, const std::string& dir, std::ostream& err,
@@ -113,7 +135,18 @@ class Batch {
     RecordFolder records(folder_, dir_);
     records_ = &records;
     ListFolder();
-    for (const std::string& file : files_) One(file);
+    std::vector<Pending> group;
+    size_t bytes = 0;
+    for (const std::string& file : files_) {
+      group.push_back(Translate(file, group.empty()));
+      const Pending& done = group.back();
+      bytes += done.messages.size() + done.next.size() + done.current.text.size();
+      if (group.size() == GROUP_FILES || bytes >= GROUP_BYTES) {
+        Finish(group);
+        bytes = 0;
+      }
+    }
+    Finish(group);
     err_ << translated_ << " of " << files_.size() << " files translated, "
          << Count(marked_, "marked line") << " left, " << Count(warnings_, "warning") << ".\n";
     if (!failed_.empty()) err_ << "Not translated: " << Listed(failed_) << "\n";
@@ -122,68 +155,100 @@ class Batch {
   }
 
  private:
-  /// Translates one file and reports what became of it.
-  void One(const std::string& file) {
-    std::string name = OutputName(file);
-    std::string shown = Shown(dir_, name);
-    if (!Output(file, name, shown)) {
-      err_ << file << ": not translated\n";
-      failed_.push_back(file);
-    }
+  /// Translates one file and writes its output's new text, if any, to a
+  /// temporary. The first file of a group shows its messages at once; the
+  /// others keep them until the files before them are reported.
+  Pending Translate(const std::string& file, bool first) {
+    Pending p;
+    p.file = file;
+    p.name = OutputName(file);
+    p.shown = Shown(dir_, p.name);
+    std::ostringstream messages;
+    std::ostream& err = first ? err_ : messages;
+    p.translated = Output(p, err);
+    p.messages = std::move(messages).str();
+    return p;
   }
 
-  /// Translates the file and brings its output up to date; false when the
+  /// Translates the file and plans what becomes of its output; false when the
   /// file is not translated.
-  bool Output(const std::string& file, const std::string& name, const std::string& shown) {
+  bool Output(Pending& p, std::ostream& err) {
     std::ostringstream text;
-    if (name.empty()) {
+    if (p.name.empty()) {
       // A name that ends in a folder separator names no file: its run gives
       // the message a single run would give, and there is nothing to write.
-      warnings_ += TranslateOne(file, text, err_, verbose_, false).warnings;
+      warnings_ += TranslateOne(p.file, text, err, verbose_, false).warnings;
       return false;
     }
-    if (std::optional<std::string> refusal = Refusal(name, shown)) {
-      err_ << *refusal;
+    if (std::optional<std::string> refusal = Refusal(p.name, p.shown)) {
+      err << *refusal;
       return false;
     }
-    taken_.emplace(name, file);
+    taken_.emplace(p.name, p.file);
     // The translation goes to a file of its own: messages need not wait for it.
-    FileRun run = TranslateOne(file, text, err_, verbose_, false);
-    warnings_ += run.warnings;
-    return run.status == 0 && Update(file, name, shown, std::move(text).str(), run);
+    p.run = TranslateOne(p.file, text, err, verbose_, false);
+    warnings_ += p.run.warnings;
+    if (p.run.status != 0) return false;
+    p.next = std::move(text).str();
+    return Plan(p, err);
   }
 
-  /// Brings the output of the translation next up to date with it, as the
-  /// re-run rules say, and reports it; false when it could not be written.
-  bool Update(const std::string& file, const std::string& name, const std::string& shown,
-              const std::string& next, const FileRun& run) {
-    FileText current = records_->readOutput(name);
-    FileText record = records_->read(name);
-    for (const std::string* error : {&current.error, &record.error})
-      if (!error->empty()) return CantWrite(shown, *error);
-    Rerun plan = PlanRerun(next, current, record, shown + " as changed by hand",
-                           "the new translation of " + file);
-    if (plan.state == OutputState::NotOurs) {
-      err_ << "Can't write " << shown
-           << ": it was not written by zanto; move it away to translate again\n";
+  /// Plans what becomes of the output as the re-run rules say, and writes
+  /// its new text, if any, to a temporary; false when it cannot be written.
+  bool Plan(Pending& p, std::ostream& err) {
+    p.current = records_->readOutput(p.name);
+    FileText record = records_->read(p.name);
+    for (const std::string* error : {&p.current.error, &record.error})
+      if (!error->empty()) return CantWrite(err, p.shown, *error);
+    p.plan = PlanRerun(p.next, p.current, record, p.shown + " as changed by hand",
+                       "the new translation of " + p.file);
+    if (p.plan.state == OutputState::NotOurs) {
+      err << "Can't write " << p.shown
+          << ": it was not written by zanto; move it away to translate again\n";
       return false;
     }
-    if (plan.out || plan.record) {
+    if (p.plan.out) {
       std::optional<mode_t> mode;
-      if (current.exists) mode = current.mode;
-      std::string error = records_->update(name, plan.out, next, mode, !current.exists);
-      if (!error.empty()) return CantWrite(shown, error);
+      if (p.current.exists) mode = p.current.mode;
+      p.out = records_->prepare(*p.plan.out, mode);
     }
-    const std::string& output = plan.out ? *plan.out : current.text;
-    // An output that is the translation has the marked lines the gate counted
-    // as it wrote them; one changed by hand has those that begin its lines.
-    long marked = output == next ? run.markedLines : CountMarkedLines(output);
-    Report(file, shown, plan, output, marked, run.warnings);
     return true;
   }
 
-  bool CantWrite(const std::string& shown, const std::string& error) {
-    err_ << "Can't write the translation to " << shown << ": " << error << "\n";
+  /// Syncs the group's outputs to the disk, then puts each in place and
+  /// reports it, in the order the files were named.
+  void Finish(std::vector<Pending>& group) {
+    for (Pending& p : group)
+      if (p.out) p.out->sync();
+    for (Pending& p : group) {
+      err_ << p.messages;
+      if (!p.translated || !Update(p)) {
+        err_ << p.file << ": not translated\n";
+        failed_.push_back(p.file);
+      }
+    }
+    group.clear();
+  }
+
+  /// Brings the output up to date with its translation and reports it; false
+  /// when it could not be written.
+  bool Update(Pending& p) {
+    if (p.plan.out || p.plan.record) {
+      std::string error = records_->update(p.name, p.out.get(), p.plan.out ? *p.plan.out : "",
+                                           p.next, !p.current.exists);
+      p.out.reset();
+      if (!error.empty()) return CantWrite(err_, p.shown, error);
+    }
+    const std::string& output = p.plan.out ? *p.plan.out : p.current.text;
+    // An output that is the translation has the marked lines the gate counted
+    // as it wrote them; one changed by hand has those that begin its lines.
+    long marked = output == p.next ? p.run.markedLines : CountMarkedLines(output);
+    Report(p.file, p.shown, p.plan, output, marked, p.run.warnings);
+    return true;
+  }
+
+  static bool CantWrite(std::ostream& err, const std::string& shown, const std::string& error) {
+    err << "Can't write the translation to " << shown << ": " << error << "\n";
     return false;
   }
 

@@ -116,32 +116,47 @@ void RecordFolder::Recover() {
   unlink(JournalPath().c_str());
 }
 
-std::string RecordFolder::update(const std::string& name, const std::optional<std::string>& out,
-                                 const std::string& record, std::optional<mode_t> mode,
+std::unique_ptr<PendingFile> RecordFolder::prepare(const std::string& text,
+                                                   std::optional<mode_t> mode) {
+  MakeRecordFolder();
+  return std::make_unique<PendingFile>(records_, text, mode);
+}
+
+std::string RecordFolder::update(const std::string& name, PendingFile* out,
+                                 const std::string& outText, const std::string& record,
                                  bool fresh) {
-  std::error_code ec;
-  fs::create_directory(records_, ec);
-  if (ec) return ec.message();
+  std::string error = MakeRecordFolder();
+  if (!error.empty()) return error;
   if (!out) return WriteRecord(name, record);
+  if (!out->error().empty()) return out->error();
   if (fresh) {
     // A new output needs no journal: its record goes first, and a record
     // without its output is an output deleted, which the next run makes again.
-    std::string error = WriteRecord(name, record);
-    return error.empty() ? WriteWholeFile(OutputPath(name), records_, *out, mode) : error;
+    error = WriteRecord(name, record);
+    if (!error.empty()) return error;
+    out->place(OutputPath(name));
+    return out->error();
   }
-  std::string error = WriteWholeFile(JournalPath(), records_, JournalText(name, record, *out),
-                                     std::nullopt, Durability::Cached);
+  error = WriteWholeFile(JournalPath(), records_, JournalText(name, record, outText), std::nullopt,
+                         Durability::Cached);
   if (!error.empty()) return error;
-  error = WriteWholeFile(OutputPath(name), records_, *out, mode);
-  if (!error.empty()) {
+  if (!out->place(OutputPath(name))) {
     // The output kept its older text: there is nothing to complete.
     unlink(JournalPath().c_str());
-    return error;
+    return out->error();
   }
   // When the record cannot be written, the journal stays for the next run.
   error = WriteRecord(name, record);
   if (error.empty()) unlink(JournalPath().c_str());
   return error;
+}
+
+std::string RecordFolder::MakeRecordFolder() {
+  if (recordsMade_) return "";
+  std::error_code ec;
+  fs::create_directory(records_, ec);
+  recordsMade_ = !ec;
+  return ec ? ec.message() : "";
 }
 
 std::string RecordFolder::WriteRecord(const std::string& name, const std::string& record) {

@@ -5,6 +5,7 @@
 // half done.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -27,14 +28,20 @@ class RecordFolder {
   /// The output of that name as it stands.
   FileText readOutput(const std::string& name) const;
 
-  /// Writes the output of that name (when `out` holds a text; with the mode
-  /// given, or a new file's) and records `record` as its translation; `fresh`
-  /// when there is no output of that name yet. Returns an empty string when
-  /// both are in place, otherwise why not; the output then holds its older
-  /// text or, after a failed record, the new one, which the next run records.
-  /// Only the output is synced to the disk before it takes its name.
-  std::string update(const std::string& name, const std::optional<std::string>& out,
-                     const std::string& record, std::optional<mode_t> mode, bool fresh);
+  /// The text an output is to get, written to a temporary of the record
+  /// folder (made when missing) with the mode given or a new file's. The
+  /// temporaries of many outputs are synced to the disk together before any
+  /// of them takes its name.
+  std::unique_ptr<PendingFile> prepare(const std::string& text, std::optional<mode_t> mode);
+
+  /// Gives the output of that name its text (when `out` holds one: the text
+  /// `outText` prepared and synced) and records `record` as its translation;
+  /// `fresh` when there is no output of that name yet. Returns an empty string
+  /// when both are in place, otherwise why not; the output then holds its
+  /// older text or, after a failed record, the new one, which the next run
+  /// records.
+  std::string update(const std::string& name, PendingFile* out, const std::string& outText,
+                     const std::string& record, bool fresh);
 
  private:
   std::string OutputPath(const std::string& name) const;
@@ -42,9 +49,12 @@ class RecordFolder {
   std::string JournalPath() const;
   /// Finishes the update a killed run was making, if any.
   void Recover();
+  /// Makes the record folder when this run has not yet; empty, or why not.
+  std::string MakeRecordFolder();
   std::string WriteRecord(const std::string& name, const std::string& record);
 
-  std::string folder_;   ///< the output folder
-  std::string records_;  ///< its record folder
-  int lock_ = -1;        ///< the output folder, held for this run
+  std::string folder_;        ///< the output folder
+  std::string records_;       ///< its record folder
+  int lock_ = -1;             ///< the output folder, held for this run
+  bool recordsMade_ = false;  ///< the record folder is there
 };

@@ -35,7 +35,7 @@ struct SignalSlot {
   char path[4096];
 };
 constexpr int FREE = 0, CLAIMED = 1, HOLDS = 2;
-constexpr int SIGNAL_SLOTS = 16;
+constexpr int SIGNAL_SLOTS = PENDING_FILES_REMOVED_ON_SIGNAL;
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the slots");
 SignalSlot signalSlots[SIGNAL_SLOTS];
 
@@ -87,82 +87,13 @@ std::string SystemReason(int error) {
 std::string TempName() {
   static constexpr char LETTERS[] =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::random_device random;
+  // Seeded once for each thread: the system's random source costs a file
+  // open, too much for each of a batch's files.
+  thread_local std::mt19937 random{std::random_device{}()};
   std::string name(TEMP_PREFIX);
   for (size_t i = 0; i < TEMP_SUFFIX_LEN; ++i) name += LETTERS[random() % (sizeof LETTERS - 1)];
   return name;
 }
-
-/// A temporary file made in a folder: removed when it goes out of scope
-/// unless it was renamed into place.
-class TempFile {
- public:
-  explicit TempFile(const std::string& dir) {
-    std::string folder = dir.empty() || dir.back() == '/' ? dir : dir + "/";
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      path_ = folder + TempName();
-      SignalsHeld held;
-      fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd_ >= 0) {
-        made_ = true;
-        slot_ = Remember(path_);
-      } else if (errno != EEXIST) {
-        break;
-      }
-    }
-    if (!made_) error_ = errno;
-  }
-  ~TempFile() {
-    if (fd_ >= 0) close(fd_);
-    if (made_ && !placed_) {
-      SignalsHeld held;
-      unlink(path_.c_str());
-      Forget(slot_);
-    }
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-
-  /// 0 when the file was made, otherwise the error that prevented it.
-  int error() const { return error_; }
-  int fd() const { return fd_; }
-
-  /// Writes all of the text; false on a failed write.
-  bool write(std::string_view text) {
-    while (!text.empty()) {
-      ssize_t written = ::write(fd_, text.data(), text.size());
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) return false;
-      text.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-  }
-  /// Syncs the file when asked and closes it; false when either failed.
-  bool finish(Durability durability) {
-    bool ok = durability == Durability::Cached || fsync(fd_) == 0;
-    int error = errno;
-    ok = close(fd_) == 0 && ok;
-    if (!ok && error != 0) errno = error;
-    fd_ = -1;
-    return ok;
-  }
-  /// Renames the file to path; false when that failed.
-  bool place(const std::string& path) {
-    SignalsHeld held;
-    if (rename(path_.c_str(), path.c_str()) != 0) return false;
-    placed_ = true;
-    Forget(slot_);
-    return true;
-  }
-
- private:
-  std::string path_;
-  int fd_ = -1;
-  int error_ = 0;  ///< why the file could not be made
-  bool made_ = false;
-  bool placed_ = false;
-  int slot_ = -1;  ///< its slot for the signal handler
-};
 
 }  // namespace
 
@@ -197,15 +128,75 @@ FileText ReadWholeFile(const std::string& path) {
   return file;
 }
 
+PendingFile::PendingFile(const std::string& tempDir, std::string_view text,
+                         std::optional<mode_t> mode) {
+  if (!Make(tempDir) || (mode && fchmod(fd_, *mode) != 0) || !Write(text)) Fail();
+}
+
+PendingFile::~PendingFile() {
+  if (fd_ >= 0) close(fd_);
+  if (made_ && !placed_) {
+    SignalsHeld held;
+    unlink(path_.c_str());
+    Forget(slot_);
+  }
+}
+
+bool PendingFile::Make(const std::string& dir) {
+  std::string folder = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    path_ = folder + TempName();
+    SignalsHeld held;
+    fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+      made_ = true;
+      slot_ = Remember(path_);
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  return false;
+}
+
+bool PendingFile::Write(std::string_view text) {
+  while (!text.empty()) {
+    ssize_t written = ::write(fd_, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    text.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+bool PendingFile::Fail() {
+  if (error_.empty()) error_ = SystemReason(errno);
+  return false;
+}
+
+bool PendingFile::sync() {
+  if (!error_.empty()) return false;
+  return fsync(fd_) == 0 || Fail();
+}
+
+bool PendingFile::place(const std::string& path) {
+  if (!error_.empty()) return false;
+  int closed = close(fd_);
+  fd_ = -1;
+  if (closed != 0) return Fail();
+  SignalsHeld held;
+  if (rename(path_.c_str(), path.c_str()) != 0) return Fail();
+  placed_ = true;
+  Forget(slot_);
+  return true;
+}
+
 std::string WriteWholeFile(const std::string& path, const std::string& tempDir,
                            std::string_view text, std::optional<mode_t> mode,
                            Durability durability) {
-  TempFile temp(tempDir);
-  if (temp.error() != 0) return SystemReason(temp.error());
-  if ((mode && fchmod(temp.fd(), *mode) != 0) || !temp.write(text) || !temp.finish(durability) ||
-      !temp.place(path))
-    return SystemReason(errno);
-  return "";
+  PendingFile file(tempDir, text, mode);
+  if (durability == Durability::Synced) file.sync();
+  file.place(path);
+  return file.error();
 }
 
 int RemoveStaleTempFiles(const std::string& dir) {

@@ -28,6 +28,49 @@ enum class Durability {
   Cached,  ///< left to the system: the name holds it for every process at once
 };
 
+/// How many pending files a process may hold at once and still have every
+/// one removed on a signal; a pending file beyond them is removed only by the
+/// next run's sweep of stale temporaries.
+constexpr int PENDING_FILES_REMOVED_ON_SIGNAL = 64;
+
+/// A file written whole in steps: its text goes to a temporary made in a
+/// folder, which can then be synced to the disk and finally renamed to the
+/// file's name. A pending file that never takes its name is removed, by its
+/// destructor or, on a signal, by the handler RemoveTempFileOnSignal installs.
+/// Writing many files as pending ones first and syncing them together costs
+/// the disk far less than syncing each as it is written.
+class PendingFile {
+ public:
+  /// Writes the text to a new temporary in tempDir, with the mode bits given
+  /// or, with none, those any new file of this user gets.
+  PendingFile(const std::string& tempDir, std::string_view text,
+              std::optional<mode_t> mode = std::nullopt);
+  ~PendingFile();
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+
+  /// Empty while every step so far succeeded, otherwise why one failed, as
+  /// the system says it ("Permission denied").
+  const std::string& error() const { return error_; }
+  /// Syncs the text to the disk; false when that failed.
+  bool sync();
+  /// Gives the file its name (which must be on the temporary's file system);
+  /// false when that failed.
+  bool place(const std::string& path);
+
+ private:
+  bool Make(const std::string& dir);
+  bool Write(std::string_view text);
+  bool Fail();
+
+  std::string path_;   ///< the temporary's
+  std::string error_;  ///< why a step failed
+  int fd_ = -1;
+  int slot_ = -1;  ///< its slot for the signal handler
+  bool made_ = false;
+  bool placed_ = false;
+};
+
 /// Writes the text to path whole or not at all, through a temporary made in
 /// tempDir (which must be on the same file system). The file gets the mode
 /// bits given, or, with none, those any new file of this user gets. Returns

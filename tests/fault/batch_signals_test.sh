@@ -3,7 +3,8 @@
 # - a file-size limit (ulimit -f) makes the file that outgrows it fail with the
 #   system's reason, and the batch goes on with the next file;
 # - SIGTERM at random moments never leaves a temporary file behind, however
-#   soon after the temporary is made the signal comes;
+#   soon after the temporary is made the signal comes, and however many
+#   outputs wait to take their names;
 # - a batch started with SIGHUP ignored (as nohup starts it) keeps ignoring it.
 #
 #   tests/fault/batch_signals_test.sh ZANTO_BINARY [ROUNDS]
@@ -34,10 +35,14 @@ grep -qx "rm2.cg -> limited/rm2.vyr (1 marked line)" err || fail "the batch did 
 leftover=$(find limited -name '.zanto-tmp-*' -o -name '.zanto-journal')
 [ -z "$leftover" ] || fail "left behind: $leftover"
 
-# SIGTERM at random moments: whatever it interrupts, no temporary remains.
+# SIGTERM at random moments: whatever it interrupts, no temporary remains,
+# also when it comes while a group of many outputs waits to take their names.
+mkdir many
+for i in $(seq 1 40); do head -c 4000 rm1.cg > "many/rm$i.cg"; done
 for round in $(seq 1 "$rounds"); do
   rm -rf out
-  "$zanto" -oout rm1.cg rm2.cg 2>/dev/null &
+  if [ $((round % 2)) = 1 ]; then files=(rm1.cg rm2.cg); else files=(many/*.cg); fi
+  "$zanto" -oout "${files[@]}" 2>/dev/null &
   pid=$!
   sleep "0.00$((RANDOM % 10))"
   kill -TERM "$pid" 2>/dev/null || true

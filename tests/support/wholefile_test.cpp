@@ -1,5 +1,6 @@
-// Files read and written whole: what each gives back, why a write fails, and
-// that the signal handlers leave a signal alone that was ignored at start.
+// Files read and written whole: what each gives back, why a write fails, that
+// a pending file shows under its name only once placed, and that the signal handlers leave a signal
+// alone that was ignored at start.
 #include "support/wholefile.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,26 @@ TEST_F(WholeFileTest, SaysWhyAFileCannotBeReadOrWritten) {
   fs::create_directory(Path("taken"));
   EXPECT_EQ(WriteWholeFile(Path("taken"), dir_.string(), "x"), "Is a directory");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(WholeFileTest, PendingFilesTakeTheirNamesOnlyWhenPlacedAndVanishOtherwise) {
+  std::ofstream(Path("old")) << "older";
+  {
+    PendingFile placed(dir_.string(), "new text");
+    PendingFile dropped(dir_.string(), "dropped");
+    EXPECT_TRUE(placed.sync());
+    EXPECT_EQ(ReadWholeFile(Path("old")).text, "older");
+    EXPECT_TRUE(placed.place(Path("old")));
+    EXPECT_EQ(placed.error(), "");
+  }
+  EXPECT_EQ(ReadWholeFile(Path("old")).text, "new text");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+
+  PendingFile nowhere(Path("none"), "x");
+  EXPECT_EQ(nowhere.error(), "No such file or directory");
+  EXPECT_FALSE(nowhere.sync());
+  EXPECT_FALSE(nowhere.place(Path("old")));
+  EXPECT_EQ(ReadWholeFile(Path("old")).text, "new text");
 }
 
 TEST_F(WholeFileTest, OnlyTemporariesOfTheRightShapeAreStale) {
