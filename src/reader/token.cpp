@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "output/output.h"
 #include "reader/ctype.h"
@@ -177,11 +178,17 @@ int _NextToken(Translation& t) {
     t.tokDepth = t.savedDepth;
     return 1;
   }
-  t.prevToken = t.token;
+  // The token's text becomes the previous token's without a copy: every
+  // token read replaces the text, and the end of the input gives it back.
+  std::swap(t.prevToken, t.token);
   for (;;) {
-    if (!t.is.current) return 0;
+    if (!t.is.current) {
+      t.token = t.prevToken;
+      return 0;
+    }
     const char* p = t.is.current->pos;
     if (!SkipBlanks(t, p)) {
+      t.token = t.prevToken;
       t.tokType = T_EOF;
       return 0;
     }

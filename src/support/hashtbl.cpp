@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 Object* HashList::lookup(const char* name) {
   for (int i = 0; i < size(); ++i) {
@@ -96,9 +97,11 @@ HashTbl::Name& HashTbl::entry(std::string_view name) {
 Object* HashTbl::add(Object* o) {
   unsigned bucket = bucketOf(o);
   ++counts_[bucket];
-  if (findable(o, bucket))
-    entry(o->name()).objects.push_back(o);
-  else
+  if (findable(o, bucket)) {
+    Name& named = entry(o->name());
+    named.objects.push_back(o);
+    if (searchedBy_) searchedBy_->changed(named.text, named.hash);
+  } else
     others_.emplace_back(o, bucket);
   return o;
 }
@@ -109,10 +112,12 @@ Object* HashTbl::remove(Object* o) {
   if (findable(o, bucket)) {
     int index = find(o->name(), NameHash(o->name()));
     if (index < 0) return nullptr;
-    std::vector<Object*>& named = names_[static_cast<size_t>(index)].objects;
+    Name& entry = names_[static_cast<size_t>(index)];
+    std::vector<Object*>& named = entry.objects;
     auto found = std::find(named.rbegin(), named.rend(), o);
     if (found == named.rend()) return nullptr;
     named.erase(std::next(found).base());
+    if (searchedBy_) searchedBy_->changed(entry.text, entry.hash);
   } else {
     auto found = std::find(others_.rbegin(), others_.rend(), std::make_pair(o, bucket));
     if (found == others_.rend()) return nullptr;
@@ -134,6 +139,7 @@ Object* HashTbl::lookup(const char* name) {
 }
 
 void HashTbl::clear() {
+  if (searchedBy_) searchedBy_->changedAll();
   std::fill(counts_.begin(), counts_.end(), 0);
   names_.clear();
   slots_.clear();
@@ -153,12 +159,84 @@ void HashTbl::show(std::ostream& out) const {
   out << "\tmax = " << largest << " min = " << smallest << " avg = " << total / size() << "\n";
 }
 
-Object* TblList::lookup(const char* name) {
-  std::string_view text(name);
-  size_t hash = HashTbl::NameHash(text);
+namespace {
+
+/// The slots the lookup index of a search list starts with, and the most it
+/// keeps: a run over many different names starts the index afresh rather
+/// than keep every name it ever met.
+constexpr size_t FIRST_KNOWN = 64;
+constexpr size_t MOST_KNOWN = size_t{1} << 16;
+
+}  // namespace
+
+TblList::~TblList() {
+  for (int i = 0; i < size(); ++i) static_cast<HashTbl*>(at(i))->searchedBy_ = nullptr;
+}
+
+HashTbl* TblList::add(HashTbl* table) {
+  List::add(table);
+  table->searchedBy_ = this;
+  changedAll();
+  return table;
+}
+
+Object* TblList::lookup(std::string_view name) {
+  size_t hash = HashTbl::NameHash(name);
+  if (known_.empty()) grow();
+  Known* known = &slotOf(name, hash);
+  if (known->state == KnownState::Fresh) return known->found;
+  Object* found = search(name, hash);
+  if (known->state == KnownState::Empty) {
+    if (2 * (knownCount_ + 1) > known_.size()) {
+      grow();
+      known = &slotOf(name, hash);
+    }
+    ++knownCount_;
+    known->hash = hash;
+    known->name.assign(name);
+  }
+  known->found = found;
+  known->state = KnownState::Fresh;
+  return found;
+}
+
+Object* TblList::search(std::string_view name, size_t hash) {
   for (int i = 0; i < size(); ++i)
-    if (Object* o = static_cast<HashTbl*>(at(i))->lookup(text, hash)) return o;
+    if (Object* o = static_cast<HashTbl*>(at(i))->lookup(name, hash)) return o;
   return nullptr;
+}
+
+TblList::Known& TblList::slotOf(std::string_view name, size_t hash) {
+  size_t mask = known_.size() - 1;
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    Known& known = known_[slot];
+    if (known.state == KnownState::Empty || (known.hash == hash && known.name == name))
+      return known;
+  }
+}
+
+void TblList::grow() {
+  std::vector<Known> old = std::move(known_);
+  size_t size = old.empty() ? FIRST_KNOWN : 2 * old.size();
+  known_.assign(size > MOST_KNOWN ? FIRST_KNOWN : size, Known{});
+  knownCount_ = 0;
+  if (size > MOST_KNOWN) return;
+  for (Known& known : old) {
+    if (known.state == KnownState::Empty) continue;
+    slotOf(known.name, known.hash) = std::move(known);
+    ++knownCount_;
+  }
+}
+
+void TblList::changed(std::string_view name, size_t hash) {
+  if (known_.empty()) return;
+  Known& known = slotOf(name, hash);
+  if (known.state == KnownState::Fresh) known.state = KnownState::Stale;
+}
+
+void TblList::changedAll() {
+  for (Known& known : known_)
+    if (known.state == KnownState::Fresh) known.state = KnownState::Stale;
 }
 
 Object* TblList::remove(Object* o) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "support/list.h"
+
+class TblList;
 
 /// One bucket: a list that can be searched by name.
 class HashList : public List {
@@ -70,6 +73,10 @@ class HashTbl : public Object {
   /// Makes twice as many slots and places every name again.
   void rehash();
 
+  /// The search list this table is in; told of every change to a name.
+  TblList* searchedBy_ = nullptr;
+  friend class TblList;
+
   std::vector<int> counts_;  ///< the number of objects in each bucket
   std::vector<Name> names_;  ///< every name added since the table was made or cleared
   std::vector<int> slots_;   ///< open addressing over names_: an index, or -1 when free
@@ -77,12 +84,44 @@ class HashTbl : public Object {
   std::vector<std::pair<Object*, unsigned>> others_;
 };
 
-/// A list of tables searched one after the other.
+/// A list of tables searched one after the other. What a lookup found (or
+/// that it found nothing) is kept in an index of its own, so that a name
+/// asked again costs one probe instead of one in each table; a table that
+/// gains or loses an object of a name tells the list to ask its tables again
+/// for that name.
 class TblList : public List {
  public:
   using List::List;
+  ~TblList() override;
+  /// Puts the table in front of the others: it is asked first.
+  HashTbl* add(HashTbl* table);
   /// The object of the first table, in list order, that has the name.
-  Object* lookup(const char* name);
+  Object* lookup(std::string_view name);
   /// Removes o from the first table that holds it.
   Object* remove(Object* o);
+
+  /// A table of the list changed what a lookup of the name gives.
+  void changed(std::string_view name, size_t hash);
+  /// A table of the list was emptied.
+  void changedAll();
+
+ private:
+  enum class KnownState : uint8_t { Empty, Fresh, Stale };
+  /// A name asked for, with the object its lookup gave while Fresh.
+  struct Known {
+    size_t hash = 0;
+    std::string name;
+    Object* found = nullptr;
+    KnownState state = KnownState::Empty;
+  };
+  /// The entry of the name, or the empty one where it would go.
+  Known& slotOf(std::string_view name, size_t hash);
+  /// Asks the tables in order.
+  Object* search(std::string_view name, size_t hash);
+  /// Makes room for one more name: twice the slots, or, past the most the
+  /// index keeps, a new empty index.
+  void grow();
+
+  std::vector<Known> known_;  ///< open addressing by the name's hash
+  size_t knownCount_ = 0;     ///< the slots in use
 };

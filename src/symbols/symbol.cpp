@@ -26,6 +26,6 @@ Symbol* AddSymbol(SymbolTables& tables, HashTbl& table, const char* name, int ty
   return symbol;
 }
 
-Symbol* Lookup(SymbolTables& tables, const char* name) {
+Symbol* Lookup(SymbolTables& tables, std::string_view name) {
   return static_cast<Symbol*>(tables.syms.lookup(name));
 }

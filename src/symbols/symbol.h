@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/hashtbl.h"
@@ -60,7 +61,4 @@ struct SymbolTables {
 Symbol* AddSymbol(SymbolTables& tables, HashTbl& table, const char* name, int type, int value = 0);
 
 /// The first symbol of that name in the search list, or null.
-Symbol* Lookup(SymbolTables& tables, const char* name);
-inline Symbol* Lookup(SymbolTables& tables, const std::string& name) {
-  return Lookup(tables, name.c_str());
-}
+Symbol* Lookup(SymbolTables& tables, std::string_view name);

@@ -1,6 +1,7 @@
 // Tests of the hash tables: HashList lookup with move-to-front and its size
 // line, HashTbl add/lookup/remove with names that repeat or differ in case,
-// the statistics that show writes, and the search order of a TblList.
+// the statistics that show writes, and the search order of a TblList, whose
+// index of names asked follows every change to its tables.
 #include "support/hashtbl.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,7 @@ class TblListTest : public ::testing::Test {
     for (HashTbl* table : {&symbols, &vars, &flags}) search.add(table);
   }
   HashTbl symbols{253, "symbols"}, vars{89, "variables"}, flags{89, "flags"};
+  HashTbl later{17, "later"};  ///< put in the list by a test
   TblList search{"symbol tables", 5};
 };
 
@@ -145,6 +147,40 @@ TEST_F(TblListTest, RemoveStopsAtTheFirstTableHoldingTheObject) {
   EXPECT_EQ(search.remove(&shared), &shared);
   EXPECT_EQ(search.remove(&shared), nullptr);
   EXPECT_EQ(search.lookup("s"), nullptr);
+}
+
+TEST_F(TblListTest, ALookupFollowsEveryChangeToItsTables) {
+  Object inSymbols("x"), inVars("x"), inFlags("x");
+  EXPECT_EQ(search.lookup("x"), nullptr);
+  symbols.add(&inSymbols);
+  EXPECT_EQ(search.lookup("x"), &inSymbols);
+  flags.add(&inFlags);
+  vars.add(&inVars);
+  EXPECT_EQ(search.lookup("x"), &inFlags);
+  EXPECT_EQ(search.remove(&inFlags), &inFlags);
+  EXPECT_EQ(search.lookup("x"), &inVars);
+  vars.remove(&inVars);
+  EXPECT_EQ(search.lookup("x"), &inSymbols);
+  symbols.clear();
+  EXPECT_EQ(search.lookup("x"), nullptr);
+  later.add(&inVars);
+  search.add(&later);
+  EXPECT_EQ(search.lookup("x"), &inVars);
+}
+
+TEST_F(TblListTest, ManyDifferentNamesLeaveEveryLookupRight) {
+  std::vector<std::unique_ptr<Object>> objects;
+  for (int i = 0; i < 100000; ++i) {
+    std::string name = "n" + std::to_string(i);
+    EXPECT_EQ(search.lookup(name), nullptr);
+    if (i % 1000 == 0) {
+      objects.push_back(std::make_unique<Object>(name.c_str()));
+      vars.add(objects.back().get());
+    }
+  }
+  for (int i = 0; i < 100000; i += 500)
+    EXPECT_EQ(search.lookup("n" + std::to_string(i)),
+              i % 1000 == 0 ? objects[static_cast<size_t>(i / 1000)].get() : nullptr);
 }
 
 TEST(HashTbl, StatisticsCountEmptyBuckets) {
