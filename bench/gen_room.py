@@ -14,6 +14,12 @@
       and-terms      one condition of COUNT terms joined by &&
       nesting        COUNT blocks, each nested as deep as is allowed
       includes       COUNT #include lines over 16 small definition files
+      small-commands COUNT bytes of lines of a room's short commands (and
+                     a few comments) without blocks, after #include defs.h
+      unknown-words  COUNT bytes of statements after #include defs.h, seven in
+                     eight of them calls or words no definition names: the
+                     translator copies each such word, and each parenthesis of
+                     their calls, with a warning
 
 SIZE and COUNT take a K or M suffix (1K = 1024). The output depends only on the
 arguments, so two runs give the same bytes.
@@ -83,6 +89,10 @@ WORDS = ["look", "open", "close", "door", "lamp", "take", "key", "north", "south
 VARS = ["room.no", "score", "ego.dir", "count", "timer", "ego.x", "ego.y"]
 FLAGS = ["doorOpen", "lampLit"]
 OBJS = ["door", "lamp", "ego"]
+# Commands no definition file declares, and words that name nothing.
+UNKNOWN = ["frobnicate", "wibble.door", "zorch", "unlatch", "polish.lamp", "ring.bell",
+           "feed.gull", "climb.stairs", "spin", "glow", "hum", "knock"]
+NOWHERE = ["quux", "blarg", "plover", "xyzzy", "gnusto", "rezrov"]
 
 
 def size_arg(text):
@@ -217,6 +227,37 @@ def rooms(count, out):
     out("single/defs.h", DEFS)
 
 
+def small_commands(size):
+    """Lines of a room's short commands, seeded by 12, until they hold at least size bytes."""
+    text = Room(12)
+    while text.size < size:
+        text.put(text.command(""))
+    return "".join(text.parts)
+
+
+def unknown_words(size):
+    """Lines until they hold at least size bytes: in eight, six calls of commands
+    no one declares with 0 to 3 arguments that are numbers or names, one run of
+    words that name nothing, and one line of the short commands of a room."""
+    rnd = random.Random(size)
+    known = Room(12)
+    parts, total = [], 0
+    while total < size:
+        r = rnd.randrange(8)
+        if r == 0:
+            line = known.command("")
+        elif r == 1:
+            line = " ".join(rnd.choice(NOWHERE) for _ in range(1 + rnd.randrange(4))) + ";\n"
+        else:
+            args = [rnd.choice((f"v{rnd.randrange(256)}", str(rnd.randrange(200)),
+                                rnd.choice(OBJS), rnd.choice(NOWHERE)))
+                    for _ in range(rnd.randrange(4))]
+            line = f"{rnd.choice(UNKNOWN)}({', '.join(args)});\n"
+        parts.append(line)
+        total += len(line)
+    return "".join(parts)
+
+
 def shape(kind, count, out):
     if kind == "comment-line":
         out("rm12.cg", "[" + "c" * (count - 2) + "\n")
@@ -236,6 +277,14 @@ def shape(kind, count, out):
             out(f"inc{i}.h", f"#var inc.var{i} {i}\n#flag inc.flag{i} {i}\n")
         out("rm12.cg", "#var count 20\n" + "".join(f"#include inc{i % 16}.h\ncount += {i % 7};\n"
                                                    for i in range(count)))
+    elif kind == "small-commands":
+        out("rm12.cg", header("rm12.cg", "short commands one after another")
+            + small_commands(count))
+        out("defs.h", DEFS)
+    elif kind == "unknown-words":
+        out("rm12.cg", header("rm12.cg", "commands and words no definition names")
+            + unknown_words(count))
+        out("defs.h", DEFS)
     else:
         sys.exit(f"unknown shape: {kind}")
 

@@ -4,9 +4,19 @@
   bench/run_bench.py [--zanto PATH] [--runs N] [--quick] [--batch-only]
 
 In one run: the median time of zanto and of `LC_ALL=C wc -w` on a generated
-50 MB room file and their ratio, zanto's throughput in MB/s, zanto's peak
-resident memory (from /usr/bin/time -v) at 1 MB and at 50 MB of input, and for
-each shape of input the time ratio per doubling of its size (2.0 is linear).
+50 MB room file and their ratio (target: at most 1.2), zanto's throughput in
+MB/s, zanto's peak resident memory (from /usr/bin/time -v) at 1 MB and at 50 MB
+of input, and for each shape of input the time ratio per doubling of its size
+(2.0 is linear).
+
+Then a table of the shapes whose whole input is the one file rm12.cg, at the
+largest size the growth section timed them: one long comment line
+(comment-line), lines of short commands (small-commands), blocks nested as
+deep as allowed (nesting), #var lines (vars), one condition of many terms
+(and-terms) and mostly unknown commands and words, each copied with a warning
+(unknown-words). Each row gives the file's size, the median wall time of zanto
+and of `LC_ALL=C wc -w` on it, and their ratio (target: at most 3). The
+includes shape has no row: most of what it reads is in other files.
 
 Then a batch against a single run over the same statements: 2,000 generated
 rooms of 2 to 6 KB, each including a shared defs.h, translated by one
@@ -18,8 +28,9 @@ and the CPU ratio batch / single (target: at most 2). Only the exit status of
 the batch is checked, 0 on a fresh folder.
 
 --quick uses smaller inputs, 200 rooms and fewer runs; --batch-only runs only
-the batch section. The single-file translations go to /dev/null; the inputs
-and the batch's folders are written to a scratch folder removed at the end.
+the batch section. The single-file translations go to /dev/null and zanto's
+standard error to a log file (see timed); the inputs, the log and the batch's
+folders are written to a scratch folder removed at the end.
 """
 import argparse
 import os
@@ -34,35 +45,52 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 GEN = os.path.join(HERE, "gen_room.py")
 
-# shape: the three sizes it is timed at (each twice the one before)
+# shape: the three sizes it is timed at (each twice the one before). At the
+# largest, zanto takes a tenth of a second or more (the comment line is read
+# fast: it takes more MB), and the shapes of WC_TABLE are timed with wc -w too.
 SHAPES = {
-    "comment-line": ["4M", "8M", "16M"],
+    "comment-line": ["32M", "64M", "128M"],
+    "small-commands": ["4M", "8M", "16M"],
     "vars": ["80000", "160000", "320000"],
     "and-terms": ["100000", "200000", "400000"],
     "nesting": ["1000", "2000", "4000"],
     "includes": ["20000", "40000", "80000"],
+    "unknown-words": ["2M", "4M", "8M"],
 }
 QUICK_SHAPES = {
-    "comment-line": ["1M", "2M", "4M"],
+    "comment-line": ["8M", "16M", "32M"],
+    "small-commands": ["1M", "2M", "4M"],
     "vars": ["20000", "40000", "80000"],
     "and-terms": ["25000", "50000", "100000"],
     "nesting": ["250", "500", "1000"],
     "includes": ["5000", "10000", "20000"],
+    "unknown-words": ["512K", "1M", "2M"],
 }
+# The shapes whose whole input is rm12.cg, in the order of the table.
+WC_TABLE = ["comment-line", "small-commands", "nesting", "vars", "and-terms", "unknown-words"]
 
 
 def generate(kind, amount, folder):
     subprocess.run([sys.executable, GEN, kind, amount, folder], check=True)
 
 
-def timed(command, cwd, runs):
-    """The median wall time of the command over the runs, in seconds."""
+def timed(command, cwd, runs, log):
+    """The median wall time of the command over the runs, in seconds.
+
+    Standard output goes to /dev/null and standard error to the file log, emptied
+    before each run outside the timing. Not to /dev/null as well: when the two
+    streams are one file, zanto writes out the translation before each warning
+    to keep them in order, which costs a write per warning that a run with its
+    warnings kept apart (a terminal, a log) never pays. A file rather than a
+    pipe, so that no reader shares the processors with the timed run.
+    """
     times = []
     for _ in range(runs):
-        start = time.perf_counter()
-        subprocess.run(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       env=dict(os.environ, LC_ALL="C"))
-        times.append(time.perf_counter() - start)
+        with open(log, "wb") as err:
+            start = time.perf_counter()
+            subprocess.run(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=err,
+                           env=dict(os.environ, LC_ALL="C"))
+            times.append(time.perf_counter() - start)
     return statistics.median(times)
 
 
@@ -89,34 +117,48 @@ def peak_kb(command, cwd):
 
 
 def single_file_sections(zanto, scratch, quick, runs):
-    """One large room against wc -w, peak memory, and the growth of each shape of input."""
+    """One large room against wc -w, peak memory, the growth of each shape of input,
+    and each shape at its largest size against wc -w."""
     big = "8M" if quick else "50M"
     small_dir, big_dir = os.path.join(scratch, "small"), os.path.join(scratch, "big")
+    log = os.path.join(scratch, "stderr.log")
     generate("room", "1M", small_dir)
     generate("room", big, big_dir)
     room = ["rm12.cg"]
     size_mb = os.path.getsize(os.path.join(big_dir, "rm12.cg")) / 1e6
-    t_zanto = timed([zanto] + room, big_dir, runs)
-    t_wc = timed(["wc", "-w"] + room, big_dir, runs)
+    t_zanto = timed([zanto] + room, big_dir, runs, log)
+    t_wc = timed(["wc", "-w"] + room, big_dir, runs, log)
     print(f"room file: {size_mb:.1f} MB, median of {runs} runs")
     print(f"  zanto      {t_zanto:7.3f} s  {size_mb / t_zanto:7.1f} MB/s")
     print(f"  wc -w      {t_wc:7.3f} s  {size_mb / t_wc:7.1f} MB/s")
-    print(f"  ratio zanto / wc -w: {t_zanto / t_wc:.2f}  (target: at most 1.5)")
+    print(f"  ratio zanto / wc -w: {t_zanto / t_wc:.2f}  (target: at most 1.2)")
     small_kb, big_kb = peak_kb([zanto] + room, small_dir), peak_kb([zanto] + room, big_dir)
     print(f"peak memory: {small_kb} KB at 1 MB, {big_kb} KB at {size_mb:.0f} MB"
           f"  (difference {big_kb - small_kb} KB, target: at most 2048)")
 
     print("time ratio per doubling (2.00 is linear; target: at most 2.2)")
+    against_wc = {}  # shape: its largest size, the file's MB, zanto's time and wc -w's
     for kind, sizes in (QUICK_SHAPES if quick else SHAPES).items():
         times = []
         for amount in sizes:
             folder = os.path.join(scratch, f"{kind}-{amount}")
             generate(kind, amount, folder)
-            times.append(timed([zanto] + room, folder, runs))
+            times.append(timed([zanto] + room, folder, runs, log))
+            if amount == sizes[-1] and kind in WC_TABLE:
+                mb = os.path.getsize(os.path.join(folder, "rm12.cg")) / 1e6
+                against_wc[kind] = (amount, mb, times[-1],
+                                    timed(["wc", "-w"] + room, folder, runs, log))
             shutil.rmtree(folder)
         ratios = "  ".join(f"{b / a:.2f}" for a, b in zip(times, times[1:]))
         shown = "  ".join(f"{t:.3f}" for t in times)
-        print(f"  {kind:13} sizes {' '.join(sizes):24} times {shown} s  ratios {ratios}")
+        print(f"  {kind:14} sizes {' '.join(sizes):24} times {shown} s  ratios {ratios}")
+
+    print(f"each shape at its largest size: zanto against wc -w, median of {runs} runs")
+    print(f"  {'shape':14} {'amount':>7} {'MB':>7} {'zanto s':>9} {'wc -w s':>9}  ratio")
+    for kind in WC_TABLE:
+        amount, mb, t_zanto, t_wc = against_wc[kind]
+        print(f"  {kind:14} {amount:>7} {mb:7.1f} {t_zanto:9.3f} {t_wc:9.3f}"
+              f"  {t_zanto / t_wc:5.2f}  (target: at most 3)")
 
 
 def batch_section(zanto, scratch, count, runs):
