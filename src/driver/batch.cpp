@@ -228,6 +228,7 @@ class Batch {
       }
     }
     group.clear();
+    err_.flush();
   }
 
   /// Brings the output up to date with its translation and reports it; false

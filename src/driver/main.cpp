@@ -38,6 +38,12 @@ int main(int argc, char** argv) {
   // again at the next file.
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
   std::ios::sync_with_stdio(false);
+  bool sharedFile = OutputAndErrorShareAFile();
+  // Messages that go to a file of their own need not each be written at
+  // once: a run that warns about every word of a large file would spend its
+  // time writing them one by one. What is left is written when the program
+  // ends (a batch writes its report at each group of files).
+  if (!sharedFile) std::cerr.unsetf(std::ios::unitbuf);
   std::vector<std::string> args(argv, argv + argc);
-  return Run(args, std::cout, std::cerr, OutputAndErrorShareAFile());
+  return Run(args, std::cout, std::cerr, sharedFile);
 }

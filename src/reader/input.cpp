@@ -1,6 +1,7 @@
 #include "reader/input.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 #include "output/output.h"
@@ -142,7 +143,22 @@ void SourceFatal(const Translation& t, const std::string& message) {
 }
 
 void Warn(Translation& t, const std::string& message) {
+  Warn(t, {std::string_view(message)});
+}
+
+void Warn(Translation& t, std::initializer_list<std::string_view> message) {
   ++t.warningCount;
   if (t.keepOrder) t.out.flush();
-  t.err << Where(t) + message;  // one write, also to an unbuffered stream
+  // The line is made whole first: one write, also to an unbuffered stream.
+  std::string& line = t.warningLine;
+  line.clear();
+  if (t.is.current) {
+    char number[16];
+    auto end = std::to_chars(number, number + sizeof number, t.is.current->lineNo).ptr;
+    line.append(t.is.current->name()).append(":").append(number, end).append(": ");
+  } else {
+    line = Where(t);
+  }
+  for (std::string_view piece : message) line.append(piece);
+  t.err.write(line.data(), static_cast<std::streamsize>(line.size()));
 }

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "support/dosfs.h"
 #include "support/list.h"
@@ -113,3 +115,5 @@ std::string Where(const Translation& t);
 /// Writes a warning, preceded by the reader's place, to the error stream;
 /// when the two streams share one file, after the translation written so far.
 void Warn(Translation& t, const std::string& message);
+/// Warn with the message in pieces, written one after the other.
+void Warn(Translation& t, std::initializer_list<std::string_view> message);

@@ -51,5 +51,6 @@ struct Translation : SymbolTables {
   /// The translation and the messages share one file: each message waits for
   /// the text written before it.
   bool keepOrder = true;
-  long warningCount = 0;  ///< the warnings given so far
+  long warningCount = 0;    ///< the warnings given so far
+  std::string warningLine;  ///< the warning being written, its room kept for the next
 };
