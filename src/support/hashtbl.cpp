@@ -165,7 +165,7 @@ namespace {
 /// keeps: a run over many different names starts the index afresh rather
 /// than keep every name it ever met.
 constexpr size_t FIRST_KNOWN = 64;
-constexpr size_t MOST_KNOWN = size_t{1} << 16;
+constexpr size_t MOST_KNOWN = size_t{1} << 12;
 
 }  // namespace
 
