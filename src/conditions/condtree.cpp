@@ -13,20 +13,15 @@ namespace {
 
 constexpr int kAndKeyword = 2;  ///< the value of the keyword "&&"
 constexpr int kOrKeyword = 3;   ///< the value of the keyword "||"
-constexpr int kListRoom = 10;   ///< the room a new list is made with
 
 }  // namespace
 
-CondList::CondList() : list(std::make_unique<List>(kListRoom)) {}
-
-CondList::~CondList() {
-  list->eachDelete();
-}
-
 void CondList::readTerm(Translation& t) {
-  std::unique_ptr<Object> term = CondTest(t);
-  list->append(term.get());
-  term.release();  // the list holds it now; the destructor deletes it
+  std::unique_ptr<CondNode> term = CondTest(t);
+  CondText text(members);
+  term->render(text);
+  members += '\n';
+  ++count;
 }
 
 bool CondList::NextIsKeyword(Translation& t, int value) {
@@ -37,23 +32,17 @@ bool CondList::NextIsKeyword(Translation& t, int value) {
   return false;
 }
 
-void CondList::showMembers(std::ostream& os) const {
-  for (int i = 0; i < list->size(); ++i) WriteSelf(os, list->at(i));
-}
-
 AndList::AndList(Translation& t) {
   do readTerm(t);
   while (NextIsKeyword(t, kAndKeyword));
 }
 
-void AndList::show(std::ostream& os) const {
-  if (list->size() == 1) {
-    showMembers(os);
+void AndList::render(CondText& os) const {
+  if (count == 1) {
+    os << members;
     return;
   }
-  os << "(and\n";
-  showMembers(os);
-  os << ")\n";
+  os << "(and\n" << members << ")\n";
 }
 
 OrList::OrList(Translation& t) {
@@ -64,10 +53,8 @@ OrList::OrList(Translation& t) {
   CloseP(t);
 }
 
-void OrList::show(std::ostream& os) const {
-  os << "(or\n";
-  showMembers(os);
-  os << ")";
+void OrList::render(CondText& os) const {
+  os << "(or\n" << members << ")";
 }
 
 std::unique_ptr<AndList> Condition(Translation& t) {
@@ -77,7 +64,7 @@ std::unique_ptr<AndList> Condition(Translation& t) {
   return tree;
 }
 
-std::unique_ptr<Object> CondTest(Translation& t) {
+std::unique_ptr<CondNode> CondTest(Translation& t) {
   // A test must follow here, so the end of the input is an error.
   GetToken(t);
   if (t.tokType == '!') return CondElement(t, 1);
@@ -85,17 +72,11 @@ std::unique_ptr<Object> CondTest(Translation& t) {
   return CondElement(t, 0);
 }
 
-std::unique_ptr<Object> CondElement(Translation& t, int negate) {
+std::unique_ptr<CondNode> CondElement(Translation& t, int negate) {
   GetToken(t);
   UnGetTok(t);
   if (t.tokType != '(') return Test(t, negate);
   auto group = std::make_unique<OrList>(t);
   if (negate) return std::make_unique<NotTest>(std::move(group));
   return group;
-}
-
-int WriteSelf(std::ostream& os, const Object* node) {
-  node->show(os);
-  os << "\n";
-  return 1;
 }

@@ -1,31 +1,27 @@
 // The condition grammar and the nodes that combine tests: a condition is an
 // and-list of terms, and every parenthesised group inside it is an or-list.
-// Each list keeps its members in source order and owns them.
+// Each list keeps the text of its members in source order.
 #pragma once
 
 struct Translation;
 
 #include <memory>
-#include <ostream>
+#include <string>
 
-#include "support/list.h"
+#include "conditions/condnode.h"
 
-/// A list of condition nodes that owns its members.
-class CondList : public Object {
- public:
-  CondList();
-  ~CondList() override;
-
+/// A list of condition terms, each written as soon as it has been read, so
+/// that a condition of many terms holds text, not a node for each term.
+class CondList : public CondNode {
  protected:
-  /// Reads a term (an optional "!" and an element) and appends its node.
+  /// Reads a term (an optional "!" and an element) and appends its text.
   void readTerm(Translation& t);
   /// Reads the next token: true when it is the keyword of the given value,
   /// otherwise it is left for the next read.
   static bool NextIsKeyword(Translation& t, int value);
-  /// Writes each member on a line of its own.
-  void showMembers(std::ostream& os) const;
 
-  std::unique_ptr<List> list;
+  std::string members;  ///< each term's text followed by a line end
+  int count = 0;        ///< the terms read
 };
 
 /// The terms of a condition joined by "&&"; written without a frame when
@@ -34,7 +30,7 @@ class AndList : public CondList {
  public:
   /// Reads a term, then further terms each preceded by "&&".
   explicit AndList(Translation& t);
-  void show(std::ostream& os) const override;
+  void render(CondText& os) const override;
 };
 
 /// A parenthesised group of terms joined by "||"; always written framed.
@@ -42,17 +38,14 @@ class OrList : public CondList {
  public:
   /// Reads "(", a term, further terms each preceded by "||", and ")".
   explicit OrList(Translation& t);
-  void show(std::ostream& os) const override;
+  void render(CondText& os) const override;
 };
 
 /// Reads "(", an and-list and ")" and returns the tree.
 std::unique_ptr<AndList> Condition(Translation& t);
 
 /// Reads an optional "!" and then one element.
-std::unique_ptr<Object> CondTest(Translation& t);
+std::unique_ptr<CondNode> CondTest(Translation& t);
 
 /// Reads a group (as an or-list) or a test, negated when negate is set.
-std::unique_ptr<Object> CondElement(Translation& t, int negate);
-
-/// Writes one member of a list: its text, then a line end.
-int WriteSelf(std::ostream& os, const Object* node);
+std::unique_ptr<CondNode> CondElement(Translation& t, int negate);

@@ -1,6 +1,6 @@
 // The leaves of a condition tree: one node class per kind of QEX test, each
 // reading its operands from the token stream in its constructor and writing
-// its VYR form through show, and NotTest, which negates any condition node.
+// its VYR form through render, and NotTest, which negates any condition node.
 // Test reads a test word with its operands and builds the node for it.
 #pragma once
 
@@ -11,18 +11,18 @@ struct Translation;
 #include <ostream>
 #include <string>
 
-#include "support/object.h"
+#include "conditions/condnode.h"
 
 /// Reads one test (a variable, a flag or a test word with its operands) and
 /// returns its node, already written in negated form when negate is set.
-std::unique_ptr<Object> Test(Translation& t, int negate);
+std::unique_ptr<CondNode> Test(Translation& t, int negate);
 
 /// A variable, alone or compared with a value: "(op var value)".
-class VarTest : public Object {
+class VarTest : public CondNode {
  public:
   /// The variable is the current token; reads an optional comparison after it.
   VarTest(Translation& t, int negate);
-  void show(std::ostream& os) const override;
+  void render(CondText& os) const override;
 
  protected:
   VarTest() = default;
@@ -39,11 +39,11 @@ class Compare : public VarTest {
 };
 
 /// A flag alone: "(OneSet flag)", or the match forms for "have.match".
-class FlagTest : public Object {
+class FlagTest : public CondNode {
  public:
   /// The flag is the current token.
   FlagTest(Translation& t, int negate);
-  void show(std::ostream& os) const override;
+  void render(CondText& os) const override;
 
  protected:
   FlagTest() = default;
@@ -59,20 +59,20 @@ class SetTest : public FlagTest {
 };
 
 /// Test 9: the ego carries the object.
-class HasTest : public Object {
+class HasTest : public CondNode {
  public:
   explicit HasTest(Translation& t);
-  void show(std::ostream& os) const override;
+  void render(CondText& os) const override;
 
  private:
   std::string obj;
 };
 
 /// Test 10: the object is owned by the room.
-class RoomTest : public Object {
+class RoomTest : public CondNode {
  public:
   explicit RoomTest(Translation& t);
-  void show(std::ostream& os) const override;
+  void render(CondText& os) const override;
 
  private:
   std::string obj;
@@ -80,11 +80,11 @@ class RoomTest : public Object {
 };
 
 /// The four corners of a box; the horizontal ones are written doubled.
-class Rect : public Object {
+class Rect : public CondNode {
  public:
   /// Reads x1, y1, x2 and y2.
   explicit Rect(Translation& t);
-  void show(std::ostream& os) const override;
+  void render(CondText& os) const override;
 
  private:
   std::string x1;
@@ -94,10 +94,10 @@ class Rect : public Object {
 };
 
 /// Test 11: the object stands in the box; the object is written as read.
-class PosnTest : public Object {
+class PosnTest : public CondNode {
  public:
   explicit PosnTest(Translation& t);
-  void show(std::ostream& os) const override;
+  void render(CondText& os) const override;
 
  private:
   std::string obj;
@@ -105,37 +105,37 @@ class PosnTest : public Object {
 };
 
 /// Test 12: a controller has been triggered.
-class ControlTest : public Object {
+class ControlTest : public CondNode {
  public:
   explicit ControlTest(Translation& t);
-  void show(std::ostream& os) const override;
+  void render(CondText& os) const override;
 
  private:
   std::string controller;
 };
 
 /// Test 13: a key has been pressed.
-class KeyTest : public Object {
+class KeyTest : public CondNode {
  public:
   explicit KeyTest(Translation& t);
-  void show(std::ostream& os) const override;
+  void render(CondText& os) const override;
 };
 
 /// Test 14: the player's input matches the words, kept as written.
-class SaidTest : public Object {
+class SaidTest : public CondNode {
  public:
   explicit SaidTest(Translation& t);
-  void show(std::ostream& os) const override;
+  void render(CondText& os) const override;
 
  private:
   std::string words;
 };
 
 /// Test 15: two strings are equal.
-class StrCmp : public Object {
+class StrCmp : public CondNode {
  public:
   explicit StrCmp(Translation& t);
-  void show(std::ostream& os) const override;
+  void render(CondText& os) const override;
 
  private:
   std::string str1;
@@ -143,13 +143,13 @@ class StrCmp : public Object {
 };
 
 /// An object and a box; its subclasses differ only in the form they write.
-class RectTest : public Object {
+class RectTest : public CondNode {
  public:
   explicit RectTest(Translation& t);
 
  protected:
   /// Writes "(", the object's name form, the selector, the box and ")".
-  void showWith(std::ostream& os, const char* selector) const;
+  void showWith(CondText& os, const char* selector) const;
 
   std::string obj;
   std::unique_ptr<Rect> rect;
@@ -159,29 +159,29 @@ class RectTest : public Object {
 class InBoxTest : public RectTest {
  public:
   using RectTest::RectTest;
-  void show(std::ostream& os) const override;
+  void render(CondText& os) const override;
 };
 
 /// Test 17: the object's centre is in the box.
 class CenterTest : public RectTest {
  public:
   using RectTest::RectTest;
-  void show(std::ostream& os) const override;
+  void render(CondText& os) const override;
 };
 
 /// Test 18: the object's right edge is in the box.
 class RightTest : public RectTest {
  public:
   using RectTest::RectTest;
-  void show(std::ostream& os) const override;
+  void render(CondText& os) const override;
 };
 
 /// The negation of any condition node: "(not\n", the node, "\n)".
-class NotTest : public Object {
+class NotTest : public CondNode {
  public:
-  explicit NotTest(std::unique_ptr<Object> test);
-  void show(std::ostream& os) const override;
+  explicit NotTest(std::unique_ptr<CondNode> test);
+  void render(CondText& os) const override;
 
  private:
-  std::unique_ptr<Object> test;
+  std::unique_ptr<CondNode> test;
 };

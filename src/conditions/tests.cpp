@@ -56,7 +56,7 @@ void ReadObjectBox(Translation& t, std::string& obj, std::unique_ptr<Rect>& rect
   CloseP(t);
 }
 
-using Maker = std::unique_ptr<Object> (*)(Translation& t, int number, int negate);
+using Maker = std::unique_ptr<CondNode> (*)(Translation& t, int number, int negate);
 
 /// How a test word of one number is read.
 struct TestKind {
@@ -64,16 +64,16 @@ struct TestKind {
   bool negatesItself;  ///< the node writes its own negation (else NotTest wraps it)
 };
 
-std::unique_ptr<Object> MakeCompare(Translation& t, int number, int negate) {
+std::unique_ptr<CondNode> MakeCompare(Translation& t, int number, int negate) {
   return std::make_unique<Compare>(t, number, negate);
 }
 
-std::unique_ptr<Object> MakeSet(Translation& t, int, int negate) {
+std::unique_ptr<CondNode> MakeSet(Translation& t, int, int negate) {
   return std::make_unique<SetTest>(t, negate);
 }
 
 template <class Node>
-std::unique_ptr<Object> Make(Translation& t, int, int) {
+std::unique_ptr<CondNode> Make(Translation& t, int, int) {
   return std::make_unique<Node>(t);
 }
 
@@ -101,7 +101,7 @@ constexpr std::array<TestKind, 18> kTests = {{
 
 }  // namespace
 
-std::unique_ptr<Object> Test(Translation& t, int negate) {
+std::unique_ptr<CondNode> Test(Translation& t, int negate) {
   GetToken(t);
   const Symbol* symbol = Lookup(t, t.token);
   if (symbol && symbol->type == T_VAR) return std::make_unique<VarTest>(t, negate);
@@ -110,7 +110,7 @@ std::unique_ptr<Object> Test(Translation& t, int negate) {
       symbol->value > static_cast<int>(kTests.size()))
     BadTest(t);
   const TestKind& kind = kTests[symbol->value - 1];
-  std::unique_ptr<Object> node = kind.make(t, symbol->value, negate);
+  std::unique_ptr<CondNode> node = kind.make(t, symbol->value, negate);
   if (negate && !kind.negatesItself) return std::make_unique<NotTest>(std::move(node));
   return node;
 }
@@ -133,8 +133,8 @@ VarTest::VarTest(Translation& t, int negate) : var(t.token) {
   value = "0";
 }
 
-void VarTest::show(std::ostream& os) const {
-  os << "(" << op << " " << QEX(var) << " " << QEX(value) << ")";
+void VarTest::render(CondText& os) const {
+  os << "(" << op << " " << Qex(var) << " " << Qex(value) << ")";
 }
 
 Compare::Compare(Translation& t, int number, int negate) {
@@ -150,12 +150,12 @@ FlagTest::FlagTest(Translation& t, int negate) : flag(t.token), negated(negate ?
   CheckVar(t, flag.c_str());
 }
 
-void FlagTest::show(std::ostream& os) const {
+void FlagTest::render(CondText& os) const {
   if (flag == "have.match") {
     os << (negated ? "(NoMatch)" : "(HaveMatch)");
     return;
   }
-  os << (negated ? "(NoneSet " : "(OneSet ") << QEX(flag) << ")";
+  os << (negated ? "(NoneSet " : "(OneSet ") << Qex(flag) << ")";
 }
 
 SetTest::SetTest(Translation& t, int negate) {
@@ -171,8 +171,8 @@ HasTest::HasTest(Translation& t) {
   CloseP(t);
 }
 
-void HasTest::show(std::ostream& os) const {
-  os << "(ego has: " << QEX(obj) << ")";
+void HasTest::render(CondText& os) const {
+  os << "(ego has: " << Qex(obj) << ")";
 }
 
 RoomTest::RoomTest(Translation& t) {
@@ -182,25 +182,25 @@ RoomTest::RoomTest(Translation& t) {
   CloseP(t);
 }
 
-void RoomTest::show(std::ostream& os) const {
-  os << "((Inventory at:" << QEX(obj) << ") ownedBy: " << QEX(room) << ")";
+void RoomTest::render(CondText& os) const {
+  os << "((Inventory at:" << Qex(obj) << ") ownedBy: " << Qex(room) << ")";
 }
 
 Rect::Rect(Translation& t)
     : x1(ReadOperand(t)), y1(ReadOperand(t)), x2(ReadOperand(t)), y2(ReadOperand(t)) {}
 
-void Rect::show(std::ostream& os) const {
-  os << "(* 2 " << QEX(x1) << ") " << QEX(y1) << " "
-     << "(* 2 " << QEX(x2) << ") " << QEX(y2);
+void Rect::render(CondText& os) const {
+  os << "(* 2 " << Qex(x1) << ") " << Qex(y1) << " "
+     << "(* 2 " << Qex(x2) << ") " << Qex(y2);
 }
 
 PosnTest::PosnTest(Translation& t) {
   ReadObjectBox(t, obj, rect);
 }
 
-void PosnTest::show(std::ostream& os) const {
+void PosnTest::render(CondText& os) const {
   os << "(" << obj << " inRect: ";
-  rect->show(os);
+  rect->render(os);
   os << ")";
 }
 
@@ -210,8 +210,8 @@ ControlTest::ControlTest(Translation& t) {
   CloseP(t);
 }
 
-void ControlTest::show(std::ostream& os) const {
-  os << "[controller " << QEX(controller) << "]";
+void ControlTest::render(CondText& os) const {
+  os << "[controller " << Qex(controller) << "]";
 }
 
 KeyTest::KeyTest(Translation& t) {
@@ -219,7 +219,7 @@ KeyTest::KeyTest(Translation& t) {
   CloseP(t);
 }
 
-void KeyTest::show(std::ostream& os) const {
+void KeyTest::render(CondText& os) const {
   os << "(HaveKey)";
 }
 
@@ -229,7 +229,7 @@ SaidTest::SaidTest(Translation& t) {
   words = t.token.size() >= 2 ? t.token.substr(1, t.token.size() - 2) : std::string();
 }
 
-void SaidTest::show(std::ostream& os) const {
+void SaidTest::render(CondText& os) const {
   os << "(Said '" << words << "')";
 }
 
@@ -240,36 +240,36 @@ StrCmp::StrCmp(Translation& t) {
   CloseP(t);
 }
 
-void StrCmp::show(std::ostream& os) const {
-  os << "(StrCmpTest " << QEX(str1) << " " << QEX(str2) << ")";
+void StrCmp::render(CondText& os) const {
+  os << "(StrCmpTest " << Qex(str1) << " " << Qex(str2) << ")";
 }
 
 RectTest::RectTest(Translation& t) {
   ReadObjectBox(t, obj, rect);
 }
 
-void RectTest::showWith(std::ostream& os, const char* selector) const {
-  os << "(" << QEX(obj) << " " << selector << " ";
-  rect->show(os);
+void RectTest::showWith(CondText& os, const char* selector) const {
+  os << "(" << Qex(obj) << " " << selector << " ";
+  rect->render(os);
   os << ")";
 }
 
-void InBoxTest::show(std::ostream& os) const {
+void InBoxTest::render(CondText& os) const {
   showWith(os, "inBox::");
 }
 
-void CenterTest::show(std::ostream& os) const {
+void CenterTest::render(CondText& os) const {
   showWith(os, "centerPosn::");
 }
 
-void RightTest::show(std::ostream& os) const {
+void RightTest::render(CondText& os) const {
   showWith(os, "rightPosn::");
 }
 
-NotTest::NotTest(std::unique_ptr<Object> test) : test(std::move(test)) {}
+NotTest::NotTest(std::unique_ptr<CondNode> test) : test(std::move(test)) {}
 
-void NotTest::show(std::ostream& os) const {
+void NotTest::render(CondText& os) const {
   os << "(not\n";
-  test->show(os);
+  test->render(os);
   os << "\n)";
 }

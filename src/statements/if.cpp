@@ -30,8 +30,11 @@ void Block(Translation& t) {
 void WriteCondition(Translation& t) {
   std::unique_ptr<AndList> tree = Condition(t);
   if (!t.out.isOpen()) return;
-  tree->show(t.out.stream());
-  t.out << "\n";
+  std::string& text = t.conditionText;
+  text.clear();
+  CondText writer(text);
+  tree->render(writer);
+  t.out << text << "\n";
 }
 
 /// Reads the token after the first block: true when it is an "else" that

@@ -1,0 +1,56 @@
+// The nodes of a condition and the text they write. A node writes its VYR
+// form by appending to a string, with the QEX name form of a word written in
+// place, so that a condition of many terms costs no stream operation per
+// piece and no temporary string per name.
+#pragma once
+
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "support/object.h"
+
+/// A word to be written in its QEX name form: a leading underscore, unless
+/// the word begins with a digit.
+struct QexName {
+  std::string_view word;
+};
+inline QexName Qex(std::string_view word) {
+  return {word};
+}
+
+/// Text appended to a string, piece by piece.
+class CondText {
+ public:
+  explicit CondText(std::string& text) : text_(text) {}
+
+  CondText& operator<<(std::string_view piece) {
+    text_.append(piece);
+    return *this;
+  }
+  CondText& operator<<(const char* piece) { return *this << std::string_view(piece); }
+  CondText& operator<<(const std::string& piece) { return *this << std::string_view(piece); }
+  CondText& operator<<(QexName name) {
+    if (name.word.empty() || name.word[0] < '0' || name.word[0] > '9') text_ += '_';
+    text_.append(name.word);
+    return *this;
+  }
+
+ private:
+  std::string& text_;
+};
+
+/// A node of a condition: a test, a negation or a list of terms.
+class CondNode : public Object {
+ public:
+  /// Appends the node's VYR form.
+  virtual void render(CondText& text) const = 0;
+  /// Writes the node's VYR form.
+  void show(std::ostream& os) const override {
+    std::string text;
+    CondText writer(text);
+    render(writer);
+    os << text;
+  }
+};
