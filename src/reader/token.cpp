@@ -12,12 +12,6 @@
 
 namespace {
 
-void SaveToken(Translation& t) {
-  t.savedType = t.tokType;
-  t.savedVal = t.tokVal;
-  t.savedDepth = t.tokDepth;
-}
-
 bool Is(char c, uint8_t bits) {
   return (CharClass(c) & bits) != 0;
 }
@@ -138,10 +132,18 @@ void ReadOperator(Translation& t, const char*& p) {
 }
 
 void ReadWord(Translation& t, const char*& p) {
+  const char* start = p;
+  while (!Is(*p, CT_WORD_END)) ++p;
+  if (Is(*p, CT_DELIM) && *p != '\0') {
+    // The common word: no apostrophe, not cut at the end of a piece.
+    t.token.assign(start, static_cast<size_t>(p - start));
+    return;
+  }
   t.token.clear();
   bool apostrophe = false;
+  p = start;
   do {
-    const char* start = p;
+    start = p;
     for (; !Is(*p, CT_DELIM); ++p) apostrophe |= *p == '\'';
     t.token.append(start, p);
   } while (GoOn(t, p));
@@ -202,16 +204,6 @@ int _NextToken(Translation& t) {
     t.is.current->pos = p;
     return 1;
   }
-}
-
-int NextToken(Translation& t) {
-  int result = _NextToken(t);
-  SaveToken(t);
-  return result;
-}
-
-int NewToken(Translation& t) {
-  return NextToken(t);
 }
 
 void GetToken(Translation& t) {

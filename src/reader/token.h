@@ -5,17 +5,27 @@
 // at the moment it passes them.
 #pragma once
 
-struct Translation;
+#include "reader/translation.h"
 
+/// The reader proper: reads the next token; 1 when a token was read, 0 at the
+/// end of the input.
+int _NextToken(Translation& t);
+
+/// Reads the next token and keeps its type and value for a push-back.
+inline int NextToken(Translation& t) {
+  int result = _NextToken(t);
+  t.savedType = t.tokType;
+  t.savedVal = t.tokVal;
+  t.savedDepth = t.tokDepth;
+  return result;
+}
+/// Reads the next token; 1 when a token was read, 0 at the end of the input.
+inline int NewToken(Translation& t) {
+  return NextToken(t);
+}
 /// Reads the next token; at the end of the input ends the run with
 /// "Unexpected end of input".
 void GetToken(Translation& t);
-/// Reads the next token; 1 when a token was read, 0 at the end of the input.
-int NewToken(Translation& t);
-/// Reads the next token and keeps its type and value for a push-back.
-int NextToken(Translation& t);
-/// The reader proper.
-int _NextToken(Translation& t);
 /// Pushes the current token back: the next read delivers it again.
 void UnGetTok(Translation& t);
 
