@@ -1,6 +1,6 @@
-// The condition grammar and the combining nodes: reads a condition into a tree
-// of and-lists, or-lists, negations and tests, and writes the tree in VYR form.
-// "&&" joins terms only at the outermost level; "||" only inside a group.
+// The condition grammar: reads a condition term by term and writes each term
+// in VYR form as it is read. "&&" joins terms only at the outermost level;
+// "||" only inside a group.
 #include "conditions/condtree.h"
 
 #include "conditions/testnodes.h"
@@ -14,17 +14,9 @@ namespace {
 constexpr int kAndKeyword = 2;  ///< the value of the keyword "&&"
 constexpr int kOrKeyword = 3;   ///< the value of the keyword "||"
 
-}  // namespace
-
-void CondList::readTerm(Translation& t) {
-  std::unique_ptr<CondNode> term = CondTest(t);
-  CondText text(members);
-  term->render(text);
-  members += '\n';
-  ++count;
-}
-
-bool CondList::NextIsKeyword(Translation& t, int value) {
+/// Reads the next token: true when it is the keyword of the given value,
+/// otherwise it is left for the next read.
+bool NextIsKeyword(Translation& t, int value) {
   if (!NewToken(t)) return false;
   const Symbol* symbol = Lookup(t, t.token);
   if (symbol && symbol->type == T_KEYWORD && symbol->value == value) return true;
@@ -32,51 +24,54 @@ bool CondList::NextIsKeyword(Translation& t, int value) {
   return false;
 }
 
-AndList::AndList(Translation& t) {
-  do readTerm(t);
-  while (NextIsKeyword(t, kAndKeyword));
-}
-
-void AndList::render(CondText& os) const {
-  if (count == 1) {
-    os << members;
-    return;
-  }
-  os << "(and\n" << members << ")\n";
-}
-
-OrList::OrList(Translation& t) {
+/// Reads "(", terms joined by "||" and ")": "(or", each term on a line of
+/// its own, ")".
+void Group(Translation& t, CondText& text) {
   Nesting level(t);
   OpenP(t);
-  do readTerm(t);
-  while (NextIsKeyword(t, kOrKeyword));
+  text << "(or\n";
+  do {
+    CondTest(t, text);
+    text << "\n";
+  } while (NextIsKeyword(t, kOrKeyword));
   CloseP(t);
+  text << ")";
 }
 
-void OrList::render(CondText& os) const {
-  os << "(or\n" << members << ")";
-}
+}  // namespace
 
-std::unique_ptr<AndList> Condition(Translation& t) {
+void Condition(Translation& t, std::string& text) {
   OpenP(t);
-  auto tree = std::make_unique<AndList>(t);
+  const size_t start = text.size();
+  CondText writer(text);
+  int terms = 0;
+  do {
+    CondTest(t, writer);
+    writer << "\n";
+    ++terms;
+  } while (NextIsKeyword(t, kAndKeyword));
+  // Only now is it known whether the terms need a frame.
+  if (terms > 1) {
+    text.insert(start, "(and\n");
+    writer << ")\n";
+  }
   CloseP(t);
-  return tree;
 }
 
-std::unique_ptr<CondNode> CondTest(Translation& t) {
+void CondTest(Translation& t, CondText& text) {
   // A test must follow here, so the end of the input is an error.
   GetToken(t);
-  if (t.tokType == '!') return CondElement(t, 1);
+  if (t.tokType == '!') return CondElement(t, 1, text);
   UnGetTok(t);
-  return CondElement(t, 0);
+  CondElement(t, 0, text);
 }
 
-std::unique_ptr<CondNode> CondElement(Translation& t, int negate) {
+void CondElement(Translation& t, int negate, CondText& text) {
   GetToken(t);
   UnGetTok(t);
-  if (t.tokType != '(') return Test(t, negate);
-  auto group = std::make_unique<OrList>(t);
-  if (negate) return std::make_unique<NotTest>(std::move(group));
-  return group;
+  if (t.tokType != '(') return Test(t, negate, text);
+  if (!negate) return Group(t, text);
+  text << "(not\n";
+  Group(t, text);
+  text << "\n)";
 }

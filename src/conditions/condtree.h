@@ -1,51 +1,22 @@
-// The condition grammar and the nodes that combine tests: a condition is an
-// and-list of terms, and every parenthesised group inside it is an or-list.
-// Each list keeps the text of its members in source order.
+// The condition grammar: a condition is a list of terms joined by "&&", and
+// every parenthesised group inside it is a list joined by "||". Each term is
+// written as soon as it has been read, so that a condition of any length is
+// held as its text alone.
 #pragma once
 
 struct Translation;
 
-#include <memory>
 #include <string>
 
 #include "conditions/condnode.h"
 
-/// A list of condition terms, each written as soon as it has been read, so
-/// that a condition of many terms holds text, not a node for each term.
-class CondList : public CondNode {
- protected:
-  /// Reads a term (an optional "!" and an element) and appends its text.
-  void readTerm(Translation& t);
-  /// Reads the next token: true when it is the keyword of the given value,
-  /// otherwise it is left for the next read.
-  static bool NextIsKeyword(Translation& t, int value);
+/// Reads "(", terms joined by "&&" and ")", and appends the condition's VYR
+/// form to text: the one term alone, or several framed by "(and".
+void Condition(Translation& t, std::string& text);
 
-  std::string members;  ///< each term's text followed by a line end
-  int count = 0;        ///< the terms read
-};
+/// Reads an optional "!" and then one element, and writes it.
+void CondTest(Translation& t, CondText& text);
 
-/// The terms of a condition joined by "&&"; written without a frame when
-/// there is only one.
-class AndList : public CondList {
- public:
-  /// Reads a term, then further terms each preceded by "&&".
-  explicit AndList(Translation& t);
-  void render(CondText& os) const override;
-};
-
-/// A parenthesised group of terms joined by "||"; always written framed.
-class OrList : public CondList {
- public:
-  /// Reads "(", a term, further terms each preceded by "||", and ")".
-  explicit OrList(Translation& t);
-  void render(CondText& os) const override;
-};
-
-/// Reads "(", an and-list and ")" and returns the tree.
-std::unique_ptr<AndList> Condition(Translation& t);
-
-/// Reads an optional "!" and then one element.
-std::unique_ptr<CondNode> CondTest(Translation& t);
-
-/// Reads a group (as an or-list) or a test, negated when negate is set.
-std::unique_ptr<CondNode> CondElement(Translation& t, int negate);
+/// Reads a group (terms joined by "||" in parentheses, framed by "(or") or a
+/// test, negated when negate is set, and writes it.
+void CondElement(Translation& t, int negate, CondText& text);

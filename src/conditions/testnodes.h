@@ -1,21 +1,21 @@
-// The leaves of a condition tree: one node class per kind of QEX test, each
-// reading its operands from the token stream in its constructor and writing
-// its VYR form through render, and NotTest, which negates any condition node.
-// Test reads a test word with its operands and builds the node for it.
+// The tests of a condition: one class per kind of QEX test, each reading its
+// operands from the token stream in its constructor and writing its VYR form
+// through render. Test reads a test word with its operands and writes it at
+// once: a test lives only while it is read.
 #pragma once
 
 struct Translation;
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "conditions/condnode.h"
 
 /// Reads one test (a variable, a flag or a test word with its operands) and
-/// returns its node, already written in negated form when negate is set.
-std::unique_ptr<CondNode> Test(Translation& t, int negate);
+/// writes it, in negated form when negate is set.
+void Test(Translation& t, int negate, CondText& text);
 
 /// A variable, alone or compared with a value: "(op var value)".
 class VarTest : public CondNode {
@@ -101,7 +101,7 @@ class PosnTest : public CondNode {
 
  private:
   std::string obj;
-  std::unique_ptr<Rect> rect;
+  std::optional<Rect> rect;
 };
 
 /// Test 12: a controller has been triggered.
@@ -152,7 +152,7 @@ class RectTest : public CondNode {
   void showWith(CondText& os, const char* selector) const;
 
   std::string obj;
-  std::unique_ptr<Rect> rect;
+  std::optional<Rect> rect;
 };
 
 /// Test 16: some part of the object is in the box.
@@ -174,14 +174,4 @@ class RightTest : public RectTest {
  public:
   using RectTest::RectTest;
   void render(CondText& os) const override;
-};
-
-/// The negation of any condition node: "(not\n", the node, "\n)".
-class NotTest : public CondNode {
- public:
-  explicit NotTest(std::unique_ptr<CondNode> test);
-  void render(CondText& os) const override;
-
- private:
-  std::unique_ptr<CondNode> test;
 };

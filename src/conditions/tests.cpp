@@ -2,6 +2,7 @@
 // each test's operands and the VYR form each node writes. Test words are known
 // only by their numbers (1 to 18), which a definition file gives them.
 #include <array>
+#include <optional>
 
 #include "commands/action.h"
 #include "conditions/testnodes.h"
@@ -49,70 +50,72 @@ std::string ReadOperand(Translation& t) {
 }
 
 /// Reads "(", an object, a box and ")".
-void ReadObjectBox(Translation& t, std::string& obj, std::unique_ptr<Rect>& rect) {
+void ReadObjectBox(Translation& t, std::string& obj, std::optional<Rect>& rect) {
   OpenP(t);
   obj = ReadOperand(t);
-  rect = std::make_unique<Rect>(t);
+  rect.emplace(t);
   CloseP(t);
 }
 
-using Maker = std::unique_ptr<CondNode> (*)(Translation& t, int number, int negate);
+/// Reads a test of one number and writes it.
+using Reader = void (*)(Translation& t, int number, int negate, CondText& text);
 
 /// How a test word of one number is read.
 struct TestKind {
-  Maker make;
-  bool negatesItself;  ///< the node writes its own negation (else NotTest wraps it)
+  Reader read;
+  bool negatesItself;  ///< the test writes its own negation (else it is framed by "(not")
 };
 
-std::unique_ptr<CondNode> MakeCompare(Translation& t, int number, int negate) {
-  return std::make_unique<Compare>(t, number, negate);
+void ReadCompare(Translation& t, int number, int negate, CondText& text) {
+  Compare(t, number, negate).render(text);
 }
 
-std::unique_ptr<CondNode> MakeSet(Translation& t, int, int negate) {
-  return std::make_unique<SetTest>(t, negate);
+void ReadSet(Translation& t, int, int negate, CondText& text) {
+  SetTest(t, negate).render(text);
 }
 
 template <class Node>
-std::unique_ptr<CondNode> Make(Translation& t, int, int) {
-  return std::make_unique<Node>(t);
+void Read(Translation& t, int, int, CondText& text) {
+  Node(t).render(text);
 }
 
 /// The test words by number, 1 to 18.
 constexpr std::array<TestKind, 18> kTests = {{
-    {MakeCompare, true},         // 1
-    {MakeCompare, true},         // 2
-    {MakeCompare, true},         // 3
-    {MakeCompare, true},         // 4
-    {MakeCompare, true},         // 5
-    {MakeCompare, true},         // 6
-    {MakeSet, true},             // 7
-    {MakeSet, true},             // 8
-    {Make<HasTest>, false},      // 9
-    {Make<RoomTest>, false},     // 10
-    {Make<PosnTest>, false},     // 11
-    {Make<ControlTest>, false},  // 12
-    {Make<KeyTest>, false},      // 13
-    {Make<SaidTest>, false},     // 14
-    {Make<StrCmp>, false},       // 15
-    {Make<InBoxTest>, false},    // 16
-    {Make<CenterTest>, false},   // 17
-    {Make<RightTest>, false},    // 18
+    {ReadCompare, true},         // 1
+    {ReadCompare, true},         // 2
+    {ReadCompare, true},         // 3
+    {ReadCompare, true},         // 4
+    {ReadCompare, true},         // 5
+    {ReadCompare, true},         // 6
+    {ReadSet, true},             // 7
+    {ReadSet, true},             // 8
+    {Read<HasTest>, false},      // 9
+    {Read<RoomTest>, false},     // 10
+    {Read<PosnTest>, false},     // 11
+    {Read<ControlTest>, false},  // 12
+    {Read<KeyTest>, false},      // 13
+    {Read<SaidTest>, false},     // 14
+    {Read<StrCmp>, false},       // 15
+    {Read<InBoxTest>, false},    // 16
+    {Read<CenterTest>, false},   // 17
+    {Read<RightTest>, false},    // 18
 }};
 
 }  // namespace
 
-std::unique_ptr<CondNode> Test(Translation& t, int negate) {
+void Test(Translation& t, int negate, CondText& text) {
   GetToken(t);
   const Symbol* symbol = Lookup(t, t.token);
-  if (symbol && symbol->type == T_VAR) return std::make_unique<VarTest>(t, negate);
-  if (symbol && symbol->type == T_FLAG) return std::make_unique<FlagTest>(t, negate);
+  if (symbol && symbol->type == T_VAR) return VarTest(t, negate).render(text);
+  if (symbol && symbol->type == T_FLAG) return FlagTest(t, negate).render(text);
   if (!symbol || symbol->type != T_TEST || symbol->value < 1 ||
       symbol->value > static_cast<int>(kTests.size()))
     BadTest(t);
   const TestKind& kind = kTests[symbol->value - 1];
-  std::unique_ptr<CondNode> node = kind.make(t, symbol->value, negate);
-  if (negate && !kind.negatesItself) return std::make_unique<NotTest>(std::move(node));
-  return node;
+  if (!negate || kind.negatesItself) return kind.read(t, symbol->value, negate, text);
+  text << "(not\n";
+  kind.read(t, symbol->value, negate, text);
+  text << "\n)";
 }
 
 VarTest::VarTest(Translation& t, int negate) : var(t.token) {
@@ -264,12 +267,4 @@ void CenterTest::render(CondText& os) const {
 
 void RightTest::render(CondText& os) const {
   showWith(os, "rightPosn::");
-}
-
-NotTest::NotTest(std::unique_ptr<CondNode> test) : test(std::move(test)) {}
-
-void NotTest::render(CondText& os) const {
-  os << "(not\n";
-  test->render(os);
-  os << "\n)";
 }

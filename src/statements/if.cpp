@@ -26,14 +26,12 @@ void Block(Translation& t) {
   CloseB(t);
 }
 
-/// Reads the condition and writes its tree once it has been read whole.
+/// Reads the condition and writes it once it has been read whole.
 void WriteCondition(Translation& t) {
-  std::unique_ptr<AndList> tree = Condition(t);
-  if (!t.out.isOpen()) return;
   std::string& text = t.conditionText;
   text.clear();
-  CondText writer(text);
-  tree->render(writer);
+  Condition(t, text);
+  if (!t.out.isOpen()) return;
   t.out << text << "\n";
 }
 
