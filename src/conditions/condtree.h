@@ -8,7 +8,7 @@ struct Translation;
 
 #include <string>
 
-#include "conditions/condnode.h"
+#include "conditions/condtext.h"
 
 /// Reads "(", terms joined by "&&" and ")", and appends the condition's VYR
 /// form to text: the one term alone, or several framed by "(and".

@@ -11,18 +11,18 @@ struct Translation;
 #include <ostream>
 #include <string>
 
-#include "conditions/condnode.h"
+#include "conditions/condtext.h"
 
 /// Reads one test (a variable, a flag or a test word with its operands) and
 /// writes it, in negated form when negate is set.
 void Test(Translation& t, int negate, CondText& text);
 
 /// A variable, alone or compared with a value: "(op var value)".
-class VarTest : public CondNode {
+class VarTest {
  public:
   /// The variable is the current token; reads an optional comparison after it.
   VarTest(Translation& t, int negate);
-  void render(CondText& os) const override;
+  void render(CondText& os) const;
 
  protected:
   VarTest() = default;
@@ -39,11 +39,11 @@ class Compare : public VarTest {
 };
 
 /// A flag alone: "(OneSet flag)", or the match forms for "have.match".
-class FlagTest : public CondNode {
+class FlagTest {
  public:
   /// The flag is the current token.
   FlagTest(Translation& t, int negate);
-  void render(CondText& os) const override;
+  void render(CondText& os) const;
 
  protected:
   FlagTest() = default;
@@ -59,20 +59,20 @@ class SetTest : public FlagTest {
 };
 
 /// Test 9: the ego carries the object.
-class HasTest : public CondNode {
+class HasTest {
  public:
   explicit HasTest(Translation& t);
-  void render(CondText& os) const override;
+  void render(CondText& os) const;
 
  private:
   std::string obj;
 };
 
 /// Test 10: the object is owned by the room.
-class RoomTest : public CondNode {
+class RoomTest {
  public:
   explicit RoomTest(Translation& t);
-  void render(CondText& os) const override;
+  void render(CondText& os) const;
 
  private:
   std::string obj;
@@ -80,11 +80,11 @@ class RoomTest : public CondNode {
 };
 
 /// The four corners of a box; the horizontal ones are written doubled.
-class Rect : public CondNode {
+class Rect {
  public:
   /// Reads x1, y1, x2 and y2.
   explicit Rect(Translation& t);
-  void render(CondText& os) const override;
+  void render(CondText& os) const;
 
  private:
   std::string x1;
@@ -94,10 +94,10 @@ class Rect : public CondNode {
 };
 
 /// Test 11: the object stands in the box; the object is written as read.
-class PosnTest : public CondNode {
+class PosnTest {
  public:
   explicit PosnTest(Translation& t);
-  void render(CondText& os) const override;
+  void render(CondText& os) const;
 
  private:
   std::string obj;
@@ -105,37 +105,37 @@ class PosnTest : public CondNode {
 };
 
 /// Test 12: a controller has been triggered.
-class ControlTest : public CondNode {
+class ControlTest {
  public:
   explicit ControlTest(Translation& t);
-  void render(CondText& os) const override;
+  void render(CondText& os) const;
 
  private:
   std::string controller;
 };
 
 /// Test 13: a key has been pressed.
-class KeyTest : public CondNode {
+class KeyTest {
  public:
   explicit KeyTest(Translation& t);
-  void render(CondText& os) const override;
+  void render(CondText& os) const;
 };
 
 /// Test 14: the player's input matches the words, kept as written.
-class SaidTest : public CondNode {
+class SaidTest {
  public:
   explicit SaidTest(Translation& t);
-  void render(CondText& os) const override;
+  void render(CondText& os) const;
 
  private:
   std::string words;
 };
 
 /// Test 15: two strings are equal.
-class StrCmp : public CondNode {
+class StrCmp {
  public:
   explicit StrCmp(Translation& t);
-  void render(CondText& os) const override;
+  void render(CondText& os) const;
 
  private:
   std::string str1;
@@ -143,7 +143,7 @@ class StrCmp : public CondNode {
 };
 
 /// An object and a box; its subclasses differ only in the form they write.
-class RectTest : public CondNode {
+class RectTest {
  public:
   explicit RectTest(Translation& t);
 
@@ -159,19 +159,19 @@ class RectTest : public CondNode {
 class InBoxTest : public RectTest {
  public:
   using RectTest::RectTest;
-  void render(CondText& os) const override;
+  void render(CondText& os) const;
 };
 
 /// Test 17: the object's centre is in the box.
 class CenterTest : public RectTest {
  public:
   using RectTest::RectTest;
-  void render(CondText& os) const override;
+  void render(CondText& os) const;
 };
 
 /// Test 18: the object's right edge is in the box.
 class RightTest : public RectTest {
  public:
   using RectTest::RectTest;
-  void render(CondText& os) const override;
+  void render(CondText& os) const;
 };

@@ -1,15 +1,10 @@
-// The nodes of a condition and the text they write. A node writes its VYR
-// form by appending to a string, with the QEX name form of a word written in
-// place, so that a condition of many terms costs no stream operation per
-// piece and no temporary string per name.
+// The text a condition is written into: pieces appended to a string, with
+// the QEX name form of a word written in place, so that a condition of many
+// terms costs no stream operation per piece and no temporary string per name.
 #pragma once
 
-#include <cstring>
-#include <ostream>
 #include <string>
 #include <string_view>
-
-#include "support/object.h"
 
 /// A word to be written in its QEX name form: a leading underscore, unless
 /// the word begins with a digit.
@@ -39,18 +34,4 @@ class CondText {
 
  private:
   std::string& text_;
-};
-
-/// A node of a condition: a test, a negation or a list of terms.
-class CondNode : public Object {
- public:
-  /// Appends the node's VYR form.
-  virtual void render(CondText& text) const = 0;
-  /// Writes the node's VYR form.
-  void show(std::ostream& os) const override {
-    std::string text;
-    CondText writer(text);
-    render(writer);
-    os << text;
-  }
 };
