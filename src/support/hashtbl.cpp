@@ -49,8 +49,18 @@ size_t HashTbl::NameHash(std::string_view name) {
     hash ^= hash >> 29;
   }
   if (left > 0) {
-    uint64_t word = 0;
-    std::memcpy(&word, p, left);
+    // The last one to seven characters, read in loads of a fixed size (two
+    // that may overlap, or the first, middle and last character).
+    uint64_t word;
+    if (left >= 4) {
+      uint32_t first, last;
+      std::memcpy(&first, p, 4);
+      std::memcpy(&last, p + left - 4, 4);
+      word = first | uint64_t{last} << 32;
+    } else {
+      auto at = [p](size_t i) { return uint64_t{static_cast<unsigned char>(p[i])}; };
+      word = at(0) | at(left / 2) << 8 | at(left - 1) << 16;
+    }
     hash = (hash ^ word) * MIX;
     hash ^= hash >> 29;
   }
