@@ -92,7 +92,7 @@ HashTbl::Name& HashTbl::entry(std::string_view name) {
   size_t hash = NameHash(name);
   int index = find(name, hash);
   if (index >= 0) return names_[static_cast<size_t>(index)];
-  names_.push_back({std::string(name), hash, {}});
+  names_.push_back({std::string(name), hash, nullptr, {}});
   if (2 * names_.size() > slots_.size()) {
     rehash();
   } else {
@@ -109,7 +109,9 @@ Object* HashTbl::add(Object* o) {
   ++counts_[bucket];
   if (findable(o, bucket)) {
     Name& named = entry(o->name());
-    named.objects.push_back(o);
+    // Most names have one object: it is held without a vector of its own.
+    if (named.latest) named.earlier.push_back(named.latest);
+    named.latest = o;
     if (searchedBy_) searchedBy_->changed(named.text, named.hash);
   } else
     others_.emplace_back(o, bucket);
@@ -123,10 +125,15 @@ Object* HashTbl::remove(Object* o) {
     int index = find(o->name(), NameHash(o->name()));
     if (index < 0) return nullptr;
     Name& entry = names_[static_cast<size_t>(index)];
-    std::vector<Object*>& named = entry.objects;
-    auto found = std::find(named.rbegin(), named.rend(), o);
-    if (found == named.rend()) return nullptr;
-    named.erase(std::next(found).base());
+    std::vector<Object*>& earlier = entry.earlier;
+    if (entry.latest == o) {
+      entry.latest = earlier.empty() ? nullptr : earlier.back();
+      if (!earlier.empty()) earlier.pop_back();
+    } else {
+      auto found = std::find(earlier.rbegin(), earlier.rend(), o);
+      if (found == earlier.rend()) return nullptr;
+      earlier.erase(std::next(found).base());
+    }
     if (searchedBy_) searchedBy_->changed(entry.text, entry.hash);
   } else {
     auto found = std::find(others_.rbegin(), others_.rend(), std::make_pair(o, bucket));
@@ -140,8 +147,7 @@ Object* HashTbl::remove(Object* o) {
 Object* HashTbl::lookup(std::string_view name, size_t hash) {
   int index = find(name, hash);
   if (index < 0) return nullptr;
-  const std::vector<Object*>& named = names_[static_cast<size_t>(index)].objects;
-  return named.empty() ? nullptr : named.back();
+  return names_[static_cast<size_t>(index)].latest;
 }
 
 Object* HashTbl::lookup(const char* name) {

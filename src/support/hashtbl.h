@@ -59,7 +59,8 @@ class HashTbl : public Object {
   struct Name {
     std::string text;
     size_t hash;
-    std::vector<Object*> objects;
+    Object* latest = nullptr;      ///< the object a lookup finds; null when none is left
+    std::vector<Object*> earlier;  ///< the objects added before it, the latest last
   };
 
   /// The number of the bucket o belongs to.

@@ -19,8 +19,7 @@ void Symbol::show(std::ostream& out) const {
 }
 
 Symbol* AddSymbol(SymbolTables& tables, HashTbl& table, const char* name, int type, int value) {
-  tables.owned.push_back(std::make_unique<Symbol>(name, type));
-  Symbol* symbol = tables.owned.back().get();
+  Symbol* symbol = &tables.owned.emplace_back(name, type);
   table.add(symbol);
   symbol->value = static_cast<int16_t>(value);
   return symbol;

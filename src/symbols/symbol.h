@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,7 +54,7 @@ struct SymbolTables {
   HashTbl flags{89, "flags"};        ///< flags
   HashTbl msgs{89, "messages"};      ///< made with the others, never searched
   TblList syms{"symbol tables", 5};  ///< the search list: flags, vars, symbols
-  std::vector<std::unique_ptr<Symbol>> owned;
+  std::deque<Symbol> owned;          ///< made in blocks: a symbol costs no allocation of its own
 };
 
 /// Makes a symbol that lives as long as the tables, adds it to the table (in
