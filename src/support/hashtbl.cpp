@@ -36,37 +36,6 @@ bool HashTbl::findable(const Object* o, unsigned bucket) const {
   return o->name() && HashStr(o->name(), static_cast<unsigned>(counts_.size())) == bucket;
 }
 
-size_t HashTbl::NameHash(std::string_view name) {
-  // Eight characters at a time, each word mixed in by a multiply.
-  constexpr uint64_t MIX = 0x9E3779B97F4A7C15ull;
-  uint64_t hash = name.size() * MIX;
-  const char* p = name.data();
-  size_t left = name.size();
-  for (; left >= 8; p += 8, left -= 8) {
-    uint64_t word;
-    std::memcpy(&word, p, 8);
-    hash = (hash ^ word) * MIX;
-    hash ^= hash >> 29;
-  }
-  if (left > 0) {
-    // The last one to seven characters, read in loads of a fixed size (two
-    // that may overlap, or the first, middle and last character).
-    uint64_t word;
-    if (left >= 4) {
-      uint32_t first, last;
-      std::memcpy(&first, p, 4);
-      std::memcpy(&last, p + left - 4, 4);
-      word = first | uint64_t{last} << 32;
-    } else {
-      auto at = [p](size_t i) { return uint64_t{static_cast<unsigned char>(p[i])}; };
-      word = at(0) | at(left / 2) << 8 | at(left - 1) << 16;
-    }
-    hash = (hash ^ word) * MIX;
-    hash ^= hash >> 29;
-  }
-  return static_cast<size_t>(hash);
-}
-
 int HashTbl::find(std::string_view name, size_t hash) const {
   if (slots_.empty()) return -1;
   size_t mask = slots_.size() - 1;
@@ -196,8 +165,7 @@ HashTbl* TblList::add(HashTbl* table) {
   return table;
 }
 
-Object* TblList::lookup(std::string_view name) {
-  size_t hash = HashTbl::NameHash(name);
+Object* TblList::lookup(std::string_view name, size_t hash) {
   if (known_.empty()) grow();
   Known* known = &slotOf(name, hash);
   if (known->state == KnownState::Fresh) return known->found;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,6 +86,37 @@ class HashTbl : public Object {
   std::vector<std::pair<Object*, unsigned>> others_;
 };
 
+inline size_t HashTbl::NameHash(std::string_view name) {
+  // Eight characters at a time, each word mixed in by a multiply.
+  constexpr uint64_t MIX = 0x9E3779B97F4A7C15ull;
+  uint64_t hash = name.size() * MIX;
+  const char* p = name.data();
+  size_t left = name.size();
+  for (; left >= 8; p += 8, left -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    hash = (hash ^ word) * MIX;
+    hash ^= hash >> 29;
+  }
+  if (left > 0) {
+    // The last one to seven characters, read in loads of a fixed size (two
+    // that may overlap, or the first, middle and last character).
+    uint64_t word;
+    if (left >= 4) {
+      uint32_t first, last;
+      std::memcpy(&first, p, 4);
+      std::memcpy(&last, p + left - 4, 4);
+      word = first | uint64_t{last} << 32;
+    } else {
+      auto at = [p](size_t i) { return uint64_t{static_cast<unsigned char>(p[i])}; };
+      word = at(0) | at(left / 2) << 8 | at(left - 1) << 16;
+    }
+    hash = (hash ^ word) * MIX;
+    hash ^= hash >> 29;
+  }
+  return static_cast<size_t>(hash);
+}
+
 /// A list of tables searched one after the other. What a lookup found (or
 /// that it found nothing) is kept in an index of its own, so that a name
 /// asked again costs one probe instead of one in each table; a table that
@@ -97,7 +129,16 @@ class TblList : public List {
   /// Puts the table in front of the others: it is asked first.
   HashTbl* add(HashTbl* table);
   /// The object of the first table, in list order, that has the name.
-  Object* lookup(std::string_view name);
+  Object* lookup(std::string_view name) {
+    size_t hash = HashTbl::NameHash(name);
+    // A name asked for before is found in its first slot, mostly.
+    if (!known_.empty()) {
+      const Known& known = known_[hash & (known_.size() - 1)];
+      if (known.state == KnownState::Fresh && known.hash == hash && known.name == name)
+        return known.found;
+    }
+    return lookup(name, hash);
+  }
   /// Removes o from the first table that holds it.
   Object* remove(Object* o);
 
@@ -115,6 +156,8 @@ class TblList : public List {
     Object* found = nullptr;
     KnownState state = KnownState::Empty;
   };
+  /// lookup past the first slot of the name's hash.
+  Object* lookup(std::string_view name, size_t hash);
   /// The entry of the name, or the empty one where it would go.
   Known& slotOf(std::string_view name, size_t hash);
   /// Asks the tables in order.
