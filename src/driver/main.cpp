@@ -40,10 +40,14 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   bool sharedFile = OutputAndErrorShareAFile();
   // Messages that go to a file of their own need not each be written at
-  // once: a run that warns about every word of a large file would spend its
-  // time writing them one by one. What is left is written when the program
-  // ends (a batch writes its report at each group of files).
-  if (!sharedFile) std::cerr.unsetf(std::ios::unitbuf);
+  // once, nor wait for the translation to be written before them: a run that
+  // warns about every word of a large file would spend its time writing them
+  // one by one. What is left is written when the program ends (a batch writes
+  // its report at each group of files).
+  if (!sharedFile) {
+    std::cerr.unsetf(std::ios::unitbuf);
+    std::cerr.tie(nullptr);
+  }
   std::vector<std::string> args(argv, argv + argc);
   return Run(args, std::cout, std::cerr, sharedFile);
 }

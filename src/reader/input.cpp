@@ -151,13 +151,20 @@ void Warn(Translation& t, std::initializer_list<std::string_view> message) {
   if (t.keepOrder) t.out.flush();
   // The line is made whole first: one write, also to an unbuffered stream.
   std::string& line = t.warningLine;
-  line.clear();
-  if (t.is.current) {
-    char number[16];
-    auto end = std::to_chars(number, number + sizeof number, t.is.current->lineNo).ptr;
-    line.append(t.is.current->name()).append(":").append(number, end).append(": ");
-  } else {
+  if (!t.is.current) {
     line = Where(t);
+  } else {
+    // The place is made again only when it changed: a line may give many
+    // warnings.
+    const char* name = t.is.current->name();
+    if (t.is.current->lineNo != t.warningPlaceLine || t.warningPlaceFile != name) {
+      t.warningPlaceFile = name;
+      t.warningPlaceLine = t.is.current->lineNo;
+      char number[16];
+      auto end = std::to_chars(number, number + sizeof number, t.warningPlaceLine).ptr;
+      t.warningPlace.assign(name).append(":").append(number, end).append(": ");
+    }
+    line = t.warningPlace;
   }
   for (std::string_view piece : message) line.append(piece);
   t.err.write(line.data(), static_cast<std::streamsize>(line.size()));
