@@ -149,7 +149,7 @@ void Warn(Translation& t, const std::string& message) {
 void Warn(Translation& t, std::initializer_list<std::string_view> message) {
   ++t.warningCount;
   if (t.keepOrder) t.out.flush();
-  // The line is made whole first: one write, also to an unbuffered stream.
+  // The line is made whole first, then written at once.
   std::string& line = t.warningLine;
   if (!t.is.current) {
     line = Where(t);
@@ -167,5 +167,12 @@ void Warn(Translation& t, std::initializer_list<std::string_view> message) {
     line = t.warningPlace;
   }
   for (std::string_view piece : message) line.append(piece);
-  t.err.write(line.data(), static_cast<std::streamsize>(line.size()));
+  auto length = static_cast<std::streamsize>(line.size());
+  if (t.keepOrder) {
+    t.err.write(line.data(), length);  // one write, also to an unbuffered stream
+  } else {
+    // Straight into the stream's buffer: a stream apart from the translation
+    // has nothing to flush first.
+    t.err.rdbuf()->sputn(line.data(), length);
+  }
 }
