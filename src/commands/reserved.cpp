@@ -21,8 +21,9 @@ constexpr std::array<std::string_view, 20> kReserved = {
 }  // namespace
 
 void CheckVar(Translation& t, const char* name) {
+  const std::string_view text(name);
   for (std::string_view reserved : kReserved) {
-    if (reserved == name) {
+    if (reserved == text) {
       NotSupported(t, name);
       return;
     }

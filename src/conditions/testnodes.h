@@ -29,7 +29,7 @@ class VarTest {
 
   std::string var;
   std::string value;
-  std::string op;
+  const char* op = "";  ///< one of the comparison operators' names
 };
 
 /// Tests 1 to 6: two operands in parentheses, compared by the test's operator.

@@ -133,7 +133,7 @@ VarTest::VarTest(Translation& t, int negate) : var(t.token) {
     UnGetTok(t);
   }
   op = negate ? "==" : "!=";
-  value = "0";
+  value.assign(1, '0');  // not `= "0"`, which GCC 12 wrongly warns about once inlined here
 }
 
 void VarTest::render(CondText& os) const {
