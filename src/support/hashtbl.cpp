@@ -146,11 +146,9 @@ void HashTbl::show(std::ostream& out) const {
 
 namespace {
 
-/// The slots the lookup index of a search list starts with, and the most it
-/// keeps: a run over many different names starts the index afresh rather
-/// than keep every name it ever met.
-constexpr size_t FIRST_KNOWN = 64;
-constexpr size_t MOST_KNOWN = size_t{1} << 12;
+/// The slots of a search list's index of names: enough for every name a
+/// room uses again and again, few enough to stay in the processor's cache.
+constexpr size_t KNOWN_SLOTS = 1024;
 
 }  // namespace
 
@@ -166,61 +164,29 @@ HashTbl* TblList::add(HashTbl* table) {
 }
 
 Object* TblList::lookup(std::string_view name, size_t hash) {
-  if (known_.empty()) grow();
-  Known* known = &slotOf(name, hash);
-  if (known->state == KnownState::Fresh) return known->found;
-  Object* found = search(name, hash);
-  if (known->state == KnownState::Empty) {
-    if (2 * (knownCount_ + 1) > known_.size()) {
-      grow();
-      known = &slotOf(name, hash);
-    }
-    ++knownCount_;
-    known->hash = hash;
-    known->name.assign(name);
-  }
-  known->found = found;
-  known->state = KnownState::Fresh;
+  Object* found = nullptr;
+  for (int i = 0; i < size() && !found; ++i)
+    found = static_cast<HashTbl*>(at(i))->lookup(name, hash);
+  if (known_.empty()) known_.resize(KNOWN_SLOTS);
+  Known& known = known_[hash & (KNOWN_SLOTS - 1)];
+  // A slot keeps the first name it was given for as long as that name's
+  // answer holds: the words of a room are asked for from its start on.
+  if (known.fresh) return found;
+  known.hash = hash;
+  known.name.assign(name);
+  known.found = found;
+  known.fresh = true;
   return found;
-}
-
-Object* TblList::search(std::string_view name, size_t hash) {
-  for (int i = 0; i < size(); ++i)
-    if (Object* o = static_cast<HashTbl*>(at(i))->lookup(name, hash)) return o;
-  return nullptr;
-}
-
-TblList::Known& TblList::slotOf(std::string_view name, size_t hash) {
-  size_t mask = known_.size() - 1;
-  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    Known& known = known_[slot];
-    if (known.state == KnownState::Empty || (known.hash == hash && known.name == name))
-      return known;
-  }
-}
-
-void TblList::grow() {
-  std::vector<Known> old = std::move(known_);
-  size_t size = old.empty() ? FIRST_KNOWN : 2 * old.size();
-  known_.assign(size > MOST_KNOWN ? FIRST_KNOWN : size, Known{});
-  knownCount_ = 0;
-  if (size > MOST_KNOWN) return;
-  for (Known& known : old) {
-    if (known.state == KnownState::Empty) continue;
-    slotOf(known.name, known.hash) = std::move(known);
-    ++knownCount_;
-  }
 }
 
 void TblList::changed(std::string_view name, size_t hash) {
   if (known_.empty()) return;
-  Known& known = slotOf(name, hash);
-  if (known.state == KnownState::Fresh) known.state = KnownState::Stale;
+  Known& known = known_[hash & (KNOWN_SLOTS - 1)];
+  if (known.hash == hash && known.name == name) known.fresh = false;
 }
 
 void TblList::changedAll() {
-  for (Known& known : known_)
-    if (known.state == KnownState::Fresh) known.state = KnownState::Stale;
+  for (Known& known : known_) known.fresh = false;
 }
 
 Object* TblList::remove(Object* o) {

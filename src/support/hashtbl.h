@@ -114,14 +114,21 @@ inline size_t HashTbl::NameHash(std::string_view name) {
     hash = (hash ^ word) * MIX;
     hash ^= hash >> 29;
   }
+  // A last mix brings the high bits, where a multiply leaves the effect of a
+  // name's last characters, down to the low ones that choose a slot.
+  hash ^= hash >> 32;
+  hash *= MIX;
+  hash ^= hash >> 29;
   return static_cast<size_t>(hash);
 }
 
 /// A list of tables searched one after the other. What a lookup found (or
-/// that it found nothing) is kept in an index of its own, so that a name
-/// asked again costs one probe instead of one in each table; a table that
-/// gains or loses an object of a name tells the list to ask its tables again
-/// for that name.
+/// that it found nothing) is kept in a small index of its own, one name to a
+/// slot, so that a name asked again costs one probe instead of one in each
+/// table; a slot goes to the first name of its hash and is given again when
+/// that name's answer no longer holds. A table
+/// that gains or loses an object of a name tells the list to ask its tables
+/// again for that name.
 class TblList : public List {
  public:
   using List::List;
@@ -131,11 +138,9 @@ class TblList : public List {
   /// The object of the first table, in list order, that has the name.
   Object* lookup(std::string_view name) {
     size_t hash = HashTbl::NameHash(name);
-    // A name asked for before is found in its first slot, mostly.
     if (!known_.empty()) {
       const Known& known = known_[hash & (known_.size() - 1)];
-      if (known.state == KnownState::Fresh && known.hash == hash && known.name == name)
-        return known.found;
+      if (known.fresh && known.hash == hash && known.name == name) return known.found;
     }
     return lookup(name, hash);
   }
@@ -148,24 +153,16 @@ class TblList : public List {
   void changedAll();
 
  private:
-  enum class KnownState : uint8_t { Empty, Fresh, Stale };
-  /// A name asked for, with the object its lookup gave while Fresh.
+  /// A name asked for, with the object its lookup gave while fresh.
   struct Known {
     size_t hash = 0;
     std::string name;
     Object* found = nullptr;
-    KnownState state = KnownState::Empty;
+    bool fresh = false;
   };
-  /// lookup past the first slot of the name's hash.
+  /// lookup of a name its slot does not hold: asks the tables and keeps the
+  /// answer in the slot.
   Object* lookup(std::string_view name, size_t hash);
-  /// The entry of the name, or the empty one where it would go.
-  Known& slotOf(std::string_view name, size_t hash);
-  /// Asks the tables in order.
-  Object* search(std::string_view name, size_t hash);
-  /// Makes room for one more name: twice the slots, or, past the most the
-  /// index keeps, a new empty index.
-  void grow();
 
-  std::vector<Known> known_;  ///< open addressing by the name's hash
-  size_t knownCount_ = 0;     ///< the slots in use
+  std::vector<Known> known_;  ///< the slots, by the name's hash; made at the first lookup
 };
