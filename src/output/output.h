@@ -2,8 +2,9 @@
 // drops what is produced while an included file is read unless the verbose
 // switch was given. Text that passes is gathered in a buffer of the gate's own
 // and handed to the sink stream in large chunks; flush() hands on the rest.
-// The driver flushes at the end of each translation and before every message
-// to the error stream, so that the two streams keep their order when merged.
+// The driver flushes at the end of each translation, and before every message
+// to the error stream when the two streams write one file, so that they keep
+// their order there.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +21,7 @@
 inline constexpr const char* youDoIt = ";============ ";
 
 /// The gate's buffer: text gathered here goes to the sink when the buffer is
-/// full or flushed. It is also the stream buffer under Output::stream().
+/// full or flushed.
 class OutputBuffer : public std::streambuf {
  public:
   OutputBuffer();
@@ -54,7 +55,7 @@ class OutputBuffer : public std::streambuf {
 /// The gated writer over the translation's stream.
 class Output {
  public:
-  Output() : stream_(&buffer_) {}
+  Output() = default;
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
@@ -93,10 +94,6 @@ class Output {
   /// Writes the text gated as at the given file depth.
   Output& writeAt(int depth, const char* text);
 
-  /// A stream that writes into the gate's buffer, for text made by show();
-  /// ungated: the caller asks isOpen() first.
-  std::ostream& stream() { return stream_; }
-
   /// Flushes what was written to the old sink, then writes to the new one
   /// (null: the text is dropped).
   void setSink(std::ostream* sink);
@@ -107,5 +104,4 @@ class Output {
 
  private:
   OutputBuffer buffer_;
-  std::ostream stream_;
 };
