@@ -24,8 +24,11 @@ rooms of 2 to 6 KB, each including a shared defs.h, translated by one
 `zanto rm0.cg` on one room holding the bodies of all of them after a single
 #include defs.h. It reports the median CPU time (user + sys of the child) and
 wall time of each, the batch once more into the folder of its previous run,
-and the CPU ratio batch / single (target: at most 2). Only the exit status of
-the batch is checked, 0 on a fresh folder.
+and the CPU ratio batch / single (target: at most 2), and the system CPU time
+of the fresh batch's file writes done alone, by a small script that writes
+the same records and outputs the way zanto writes them: the part of the
+fresh batch's time that is the file system's. Only the exit status of the
+batch is checked, 0 on a fresh folder.
 
 --quick uses smaller inputs, 200 rooms and fewer runs; --batch-only runs only
 the batch section. The single-file translations go to /dev/null and zanto's
@@ -161,6 +164,48 @@ def single_file_sections(zanto, scratch, quick, runs):
               f"  {t_zanto / t_wc:5.2f}  (target: at most 3)")
 
 
+# The file system's part of a batch into a fresh folder, done alone: for each
+# output of a finished batch (the folder given first), its record and the
+# output itself, each through a temporary and a rename, the outputs in groups
+# of 32 synced before they take their names, as zanto writes them.
+FS_ALONE = r"""
+import os, sys
+src, dst = sys.argv[1], sys.argv[2]
+names = sorted(n for n in os.listdir(src) if not n.startswith("."))
+records = os.path.join(dst, ".zanto")
+os.makedirs(records)
+for first in range(0, len(names), 32):
+    pending = []
+    for k, name in enumerate(names[first:first + 32]):
+        with open(os.path.join(src, name), "rb") as f:
+            text = f.read()
+        temp = os.path.join(records, f".out{k}")
+        fd = os.open(temp, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o666)
+        os.write(fd, text)
+        pending.append((fd, temp, name, text))
+    for fd, _, _, _ in pending:
+        os.fsync(fd)
+    for fd, temp, name, text in pending:
+        record = os.path.join(records, ".record")
+        rfd = os.open(record, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o666)
+        os.write(rfd, text)
+        os.close(rfd)
+        os.rename(record, os.path.join(records, name))
+        os.close(fd)
+        os.rename(temp, os.path.join(dst, name))
+"""
+
+
+def fs_alone_sys(out, scratch):
+    """The system CPU time of the file system's part of a fresh batch alone."""
+    dst = os.path.join(scratch, "fs-alone")
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    subprocess.run([sys.executable, "-c", FS_ALONE, out, dst], check=True)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    shutil.rmtree(dst)
+    return after.ru_stime - before.ru_stime
+
+
 def batch_section(zanto, scratch, count, runs):
     """Many small rooms in one batch against one room of the same statements."""
     folder = os.path.join(scratch, "batch")
@@ -170,7 +215,7 @@ def batch_section(zanto, scratch, count, runs):
     rooms_mb = sum(os.path.getsize(os.path.join(rooms_dir, n)) for n in names) / 1e6
     single_mb = os.path.getsize(os.path.join(single_dir, "rm0.cg")) / 1e6
 
-    fresh, again, single = [], [], []
+    fresh, again, single, fs_alone = [], [], [], []
     again_status = set()
     for k in range(runs):
         out = os.path.join(scratch, f"out{k}")
@@ -181,6 +226,7 @@ def batch_section(zanto, scratch, count, runs):
         status, cpu, wall = cpu_and_wall([zanto, "-o" + out] + names, rooms_dir)
         again_status.add(status)
         again.append((cpu, wall))
+        fs_alone.append(fs_alone_sys(out, scratch))
         shutil.rmtree(out)
         status, cpu, wall = cpu_and_wall([zanto, "rm0.cg"], single_dir)
         if status != 0:
@@ -198,6 +244,8 @@ def batch_section(zanto, scratch, count, runs):
     note = "" if again_status == {0} else f"  (status {' '.join(map(str, sorted(again_status)))})"
     print(f"  batch, same folder      cpu {a_cpu:7.3f} s  wall {a_wall:7.3f} s{note}")
     print(f"  single room             cpu {s_cpu:7.3f} s  wall {s_wall:7.3f} s")
+    print(f"  the fresh batch's file writes alone: system cpu {statistics.median(fs_alone):.3f} s"
+          f" ({statistics.median(fs_alone) / s_cpu:.2f} times the single room's cpu)")
     print(f"  cpu ratio batch / single: {f_cpu / s_cpu:.2f}  (target: at most 2)"
           f"  wall ratio: {f_wall / s_wall:.2f}")
     shutil.rmtree(folder)
