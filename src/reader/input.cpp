@@ -93,6 +93,7 @@ InputStack::~InputStack() {
 void InputStack::push(InputSource* s) {
   add(s);
   current = s;
+  ++changes;
 }
 
 int InputStack::pop() {
@@ -102,12 +103,14 @@ int InputStack::pop() {
   top->close();
   delete top;
   current = static_cast<InputSource*>(at(0));
+  ++changes;
   return current != nullptr;
 }
 
 void InputStack::clear() {
   eachDelete();
   current = nullptr;
+  ++changes;
 }
 
 void SourceFile::close() {
@@ -149,30 +152,30 @@ void Warn(Translation& t, const std::string& message) {
 void Warn(Translation& t, std::initializer_list<std::string_view> message) {
   ++t.warningCount;
   if (t.keepOrder) t.out.flush();
-  // The line is made whole first, then written at once.
-  std::string& line = t.warningLine;
-  if (!t.is.current) {
-    line = Where(t);
-  } else {
-    // The place is made again only when it changed: a line may give many
-    // warnings.
-    const char* name = t.is.current->name();
-    if (t.is.current->lineNo != t.warningPlaceLine || t.warningPlaceFile != name) {
-      t.warningPlaceFile = name;
+  if (t.is.current) {
+    // The place is made again only when the line or the source changed: a
+    // line may give many warnings.
+    if (t.is.changes != t.warningPlaceStack || t.is.current->lineNo != t.warningPlaceLine) {
+      t.warningPlaceStack = t.is.changes;
       t.warningPlaceLine = t.is.current->lineNo;
       char number[16];
       auto end = std::to_chars(number, number + sizeof number, t.warningPlaceLine).ptr;
-      t.warningPlace.assign(name).append(":").append(number, end).append(": ");
+      t.warningPlace.assign(t.is.current->name()).append(":").append(number, end).append(": ");
     }
-    line = t.warningPlace;
+  } else {
+    t.warningPlace = Where(t);
+    t.warningPlaceLine = -1;
   }
+  std::string& line = t.warningLine;
+  line = t.warningPlace;
   for (std::string_view piece : message) line.append(piece);
   auto length = static_cast<std::streamsize>(line.size());
-  if (t.keepOrder) {
-    t.err.write(line.data(), length);  // one write, also to an unbuffered stream
-  } else {
+  if (!t.keepOrder) {
     // Straight into the stream's buffer: a stream apart from the translation
     // has nothing to flush first.
     t.err.rdbuf()->sputn(line.data(), length);
+    return;
   }
+  // One write, also to an unbuffered stream.
+  t.err.write(line.data(), length);
 }

@@ -93,6 +93,7 @@ class InputStack : public List {
   void clear();
 
   InputSource* current = nullptr;
+  unsigned long changes = 0;  ///< sources pushed and popped so far
 };
 
 /// Pushes an opened file onto the stack and reads its first line; a file that

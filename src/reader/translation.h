@@ -52,9 +52,9 @@ struct Translation : SymbolTables {
   /// The translation and the messages share one file: each message waits for
   /// the text written before it.
   bool keepOrder = true;
-  long warningCount = 0;         ///< the warnings given so far
-  std::string warningLine;       ///< the warning being written, its room kept for the next
-  std::string warningPlace;      ///< "name:line: " of the last warning given in a file
-  std::string warningPlaceFile;  ///< the file and line that place names
-  int warningPlaceLine = -1;
+  long warningCount = 0;                ///< the warnings given so far
+  std::string warningLine;              ///< the warning being written, its room kept for the next
+  std::string warningPlace;             ///< "name:line: " of the last warning
+  unsigned long warningPlaceStack = 0;  ///< the input stack's changes when it was made
+  int warningPlaceLine = -1;            ///< the line it names; -1 when it names none
 };
