@@ -8,7 +8,6 @@ struct Translation;
 
 #include <cstdint>
 #include <optional>
-#include <ostream>
 #include <string>
 
 #include "conditions/condtext.h"

@@ -1,5 +1,5 @@
-// The test nodes: the dispatch from a test word to its node, the reading of
-// each test's operands and the VYR form each node writes. Test words are known
+// The tests of a condition: the dispatch from a test word to its reader, the
+// reading of each test's operands and the VYR form each test writes. Test words are known
 // only by their numbers (1 to 18), which a definition file gives them.
 #include <array>
 #include <optional>
