@@ -5,6 +5,7 @@
 struct Translation;
 
 #include <string>
+#include <string_view>
 
 #include "symbols/symbol.h"
 
@@ -19,7 +20,7 @@ void Assign(Translation& t, const char* name, const char* value);
 
 /// The QEX name form: a word beginning with a decimal digit unchanged, any
 /// other word with a leading underscore.
-std::string QEX(const std::string& word);
+std::string QEX(std::string_view word);
 /// Writes the not-supported note when the name is a reserved QEX name.
 void CheckVar(Translation& t, const char* name);
 /// Writes the marker, "not supported: ", the name and a line end.

@@ -7,9 +7,12 @@
 #include "reader/token.h"
 #include "reader/translation.h"
 
-std::string QEX(const std::string& word) {
-  if (!word.empty() && word[0] >= '0' && word[0] <= '9') return word;
-  return "_" + word;
+std::string QEX(std::string_view word) {
+  std::string name;
+  if (!word.empty() && word[0] >= '0' && word[0] <= '9') return name.assign(word);
+  name.reserve(word.size() + 1);
+  name += '_';
+  return name.append(word);
 }
 
 void NewObj(Translation& t) {
@@ -36,7 +39,7 @@ std::string ReadNumber(Translation& t) {
 
 std::string ReadAsRead(Translation& t) {
   GetToken(t);
-  return t.token;
+  return t.token.str();
 }
 
 /// A message number that names no message, or a word in its place, is

@@ -34,7 +34,7 @@ void Infix(Translation& t, Symbol* op) {
   CheckVar(t, t.prevToken.c_str());
   if (!op || op->value < ASSIGN || op->value > LOAD_AT) return;
   if (op->value == ASSIGN) {
-    const std::string name = t.prevToken;
+    const std::string name = t.prevToken.str();
     GetToken(t);
     Assign(t, name.c_str(), t.token.c_str());
     t.out << "\n";

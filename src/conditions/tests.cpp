@@ -42,7 +42,7 @@ const char* Choose(const OpPair& pair, int negate) {
 /// Reads one operand, which must be there.
 std::string ReadOperand(Translation& t) {
   GetToken(t);
-  return t.token;
+  return t.token.str();
 }
 
 [[noreturn]] void BadTest(const Translation& t) {
@@ -229,7 +229,8 @@ void KeyTest::render(CondText& os) const {
 SaidTest::SaidTest(Translation& t) {
   GetArgs(t);
   // The raw text comes framed as "(" ... ")"; only what stands between is kept.
-  words = t.token.size() >= 2 ? t.token.substr(1, t.token.size() - 2) : std::string();
+  const std::string_view text = t.token;
+  words = text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string_view();
 }
 
 void SaidTest::render(CondText& os) const {

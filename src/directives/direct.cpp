@@ -33,7 +33,7 @@ void IncludeFile(Translation& t) {
   t.out << "(include ";
   GetToken(t);
   t.out << t.token << ")\n";
-  const std::string name = t.token;
+  const std::string name = t.token.str();
   OpenSourceFile(t, name);
 }
 
@@ -42,11 +42,11 @@ void IncludeFile(Translation& t) {
 void DefineWord(Translation& t) {
   GetToken(t);
   GetToken(t);
-  const std::string name = t.prevToken;
+  const std::string name = t.prevToken.str();
   const Symbol* value = Lookup(t, t.token);
   const bool isName = value && (value->type == T_VAR || value->type == T_FLAG);
   t.out << "(define " << QEX(name) << " ";
-  t.out << (isName ? QEX(t.token) : t.token) << ")\n";
+  t.out << (isName ? QEX(t.token) : t.token.str()) << ")\n";
   if (value && NeedDefinition(*value))
     AddSymbol(t, t.symbols, name.c_str(), value->type, value->value);
 }
@@ -123,7 +123,7 @@ void Directive(Translation& t, Symbol& directive) {
 
 Symbol* DefineActTest(Translation& t, int type) {
   GetToken(t);
-  const std::string name = t.token;
+  const std::string name = t.token.str();
   GetToken(t);  // the input may not end before the parameter list
   UnGetTok(t);
   OpenP(t);
@@ -137,7 +137,7 @@ bool NeedDefinition(const Symbol& s) {
   return s.type == T_VAR || s.type == T_FLAG || s.type == T_ACTION || s.type == T_TEST;
 }
 
-std::string MakeString(const std::string& text) {
+std::string MakeString(std::string_view text) {
   std::string quoted = "\"";
   std::size_t column = 0;
   for (char c : text) {

@@ -6,6 +6,7 @@
 struct Translation;
 
 #include <string>
+#include <string_view>
 
 #include "symbols/symbol.h"
 
@@ -24,7 +25,7 @@ bool NeedDefinition(const Symbol& s);
 /// The text as a quoted VYR string, wrapped into lines: a space that comes
 /// after at least 36 characters of the current line becomes a line feed.
 /// The result is always the text's length plus the two quotes.
-std::string MakeString(const std::string& text);
+std::string MakeString(std::string_view text);
 
 /// MakeString of the current token's text.
 std::string MakeString(Translation& t);

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/copytext.h"
+
 /// The marker that begins every comment line written in place of code: the
 /// work left for the person who finishes the port.
 inline constexpr const char* youDoIt = ";============ ";
@@ -29,7 +31,7 @@ class OutputBuffer : public std::streambuf {
   /// Adds the text to the buffer, handing the buffer on first when it is full.
   void append(const char* text, size_t length) {
     if (length <= static_cast<size_t>(epptr() - pptr())) {
-      std::memcpy(pptr(), text, length);
+      CopyText(pptr(), text, length);
       pbump(static_cast<int>(length));
     } else {
       spill(text, length);

@@ -37,7 +37,10 @@ void StayInFile(Translation& t, const char*& p) {
 /// Passes over characters of class CT_SKIP, reading further lines (and going
 /// back to the including file) as needed. False at the end of the input.
 bool SkipBlanks(Translation& t, const char*& p) {
-  while (Is(*p, CT_SKIP)) {
+  for (;;) {
+    // Runs of blanks (indentation above all) take the short loop.
+    while (Is(*p, CT_BLANK)) ++p;
+    if (!Is(*p, CT_SKIP)) return true;
     if (*p == '\n' || *p == '\0') {
       if (!t.is.current->next()) return false;
       p = t.is.current->pos;
@@ -45,7 +48,6 @@ bool SkipBlanks(Translation& t, const char*& p) {
       ++p;
     }
   }
-  return true;
 }
 
 /// Copies a comment, from the '[' to the line's end, to the output, a piece
@@ -147,13 +149,18 @@ void ReadWord(Translation& t, const char*& p) {
     for (; !Is(*p, CT_DELIM); ++p) apostrophe |= *p == '\'';
     t.token.append(start, p);
   } while (GoOn(t, p));
-  if (apostrophe) std::erase(t.token, '\'');
+  if (apostrophe) t.token.remove('\'');
 }
 
 /// Reads the token that begins at p, which stands on no CT_SKIP character.
 void ReadToken(Translation& t, const char*& p) {
-  if (Is(*p, CT_SINGLE) || (*p == '!' && p[1] != '=')) {
-    t.token.assign(1, *p);
+  // Words, the most common, are told first: no class of their own and no
+  // string's quote.
+  if (!Is(*p, CT_SINGLE | CT_DIGIT | CT_OPER) && *p != '"') {
+    t.tokType = *p == ':' ? T_LABEL : T_WORD;
+    ReadWord(t, p);
+  } else if (Is(*p, CT_SINGLE) || (*p == '!' && p[1] != '=')) {
+    t.token.assign(p, 1);
     t.tokType = static_cast<unsigned char>(*p++);
   } else if (*p == '"') {
     t.tokType = T_STRING;
@@ -161,12 +168,9 @@ void ReadToken(Translation& t, const char*& p) {
   } else if (Is(*p, CT_DIGIT) || (*p == '-' && Is(p[1], CT_DIGIT))) {
     t.tokType = T_NUMBER;
     ReadNumber(t, p);
-  } else if (Is(*p, CT_OPER)) {
+  } else {
     t.tokType = T_WORD;
     ReadOperator(t, p);
-  } else {
-    t.tokType = *p == ':' ? T_LABEL : T_WORD;
-    ReadWord(t, p);
   }
 }
 
@@ -182,7 +186,7 @@ int _NextToken(Translation& t) {
   }
   // The token's text becomes the previous token's without a copy: every
   // token read replaces the text, and the end of the input gives it back.
-  std::swap(t.prevToken, t.token);
+  swap(t.prevToken, t.token);
   for (;;) {
     if (!t.is.current) {
       t.token = t.prevToken;
@@ -229,5 +233,6 @@ void GetArgs(Translation& t) {
     if (*p != '\r') text += *p;
   }
   t.is.current->pos = p + 1;
-  t.token = text + ")";
+  text += ')';
+  t.token.assign(text);
 }

@@ -8,8 +8,4 @@ Translation::Translation(std::ostream& err, std::ostream* sink, int16_t verbose)
   InstallBuiltins(*this);
   out.setSink(sink);
   out.verbose = verbose;
-  // Both texts live outside the string objects from the start, so that the
-  // reader's exchange of the two at every token is an exchange of pointers.
-  token.reserve(32);
-  prevToken.reserve(32);
 }

@@ -10,6 +10,7 @@
 
 #include "output/output.h"
 #include "reader/input.h"
+#include "reader/tokentext.h"
 #include "symbols/symbol.h"
 
 struct Translation : SymbolTables {
@@ -30,8 +31,8 @@ struct Translation : SymbolTables {
   unsigned curFileSerial = 0;  ///< the serial number of the source curFile names
 
   // The token reader.
-  std::string token;        ///< the current token's text
-  std::string prevToken;    ///< the text of the token read before it
+  TokenText token;          ///< the current token's text
+  TokenText prevToken;      ///< the text of the token read before it
   int16_t tokType = 0;      ///< a character code, or a type code such as T_WORD
   int16_t tokVal = 0;       ///< the value of the last number token
   int16_t tokDepth = 0;     ///< the file depth of the source the current token came from

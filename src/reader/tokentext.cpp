@@ -1,0 +1,16 @@
+#include "reader/tokentext.h"
+
+#include <algorithm>
+
+void TokenText::grow(size_t n) {
+  const size_t room = std::max(n, 2 * room_);
+  auto bigger = std::make_unique<char[]>(room + 1);
+  std::memcpy(bigger.get(), buf_.get(), size_ + 1);
+  buf_ = std::move(bigger);
+  room_ = room;
+}
+
+void TokenText::remove(char c) {
+  char* end = std::remove(buf_.get(), buf_.get() + size_, c);
+  setSize(static_cast<size_t>(end - buf_.get()));
+}

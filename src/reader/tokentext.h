@@ -1,0 +1,102 @@
+// The text of a token: a buffer that keeps its room from token to token, so
+// that taking the next token's text is a single copy into room already there,
+// with no check for overlap and no call behind the common case. The text is
+// always followed by a NUL, so it serves as a C string too.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "support/copytext.h"
+
+class TokenText {
+ public:
+  TokenText() : buf_(std::make_unique<char[]>(INITIAL_ROOM + 1)), room_(INITIAL_ROOM) {}
+  TokenText(const TokenText& other) : TokenText() { assign(other.data(), other.size()); }
+  TokenText& operator=(const TokenText& other) {
+    if (this != &other) assign(other.data(), other.size());
+    return *this;
+  }
+  TokenText& operator=(std::string_view text) {
+    assign(text.data(), text.size());
+    return *this;
+  }
+  friend void swap(TokenText& a, TokenText& b) noexcept {
+    std::swap(a.buf_, b.buf_);
+    std::swap(a.size_, b.size_);
+    std::swap(a.room_, b.room_);
+  }
+
+  void assign(const char* text, size_t n) {
+    if (n > room_) grow(n);
+    CopyText(buf_.get(), text, n);
+    setSize(n);
+  }
+  void assign(std::string_view text) { assign(text.data(), text.size()); }
+  void append(const char* begin, const char* end) {
+    const auto n = static_cast<size_t>(end - begin);
+    if (size_ + n > room_) grow(size_ + n);
+    CopyText(buf_.get() + size_, begin, n);
+    setSize(size_ + n);
+  }
+  TokenText& operator+=(char c) {
+    if (size_ == room_) grow(size_ + 1);
+    buf_[size_] = c;
+    setSize(size_ + 1);
+    return *this;
+  }
+  TokenText& operator+=(std::string_view text) {
+    append(text.data(), text.data() + text.size());
+    return *this;
+  }
+  void clear() { setSize(0); }
+  /// Takes every c out of the text.
+  void remove(char c);
+
+  const char* data() const { return buf_.get(); }
+  const char* c_str() const { return buf_.get(); }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  char operator[](size_t i) const { return buf_[i]; }
+  char back() const { return buf_[size_ - 1]; }
+  std::string_view view() const { return {buf_.get(), size_}; }
+  operator std::string_view() const { return view(); }
+  std::string str() const { return std::string(view()); }
+
+  friend bool operator==(const TokenText& a, std::string_view b) { return a.view() == b; }
+  friend std::string operator+(const char* a, const TokenText& b) {
+    std::string s(a);
+    s += b.view();
+    return s;
+  }
+  friend std::string operator+(std::string a, const TokenText& b) {
+    a += b.view();
+    return a;
+  }
+  friend std::string operator+(const TokenText& a, const char* b) {
+    std::string s(a.view());
+    s += b;
+    return s;
+  }
+  friend std::ostream& operator<<(std::ostream& os, const TokenText& text) {
+    return os << text.view();
+  }
+
+ private:
+  static constexpr size_t INITIAL_ROOM = 32;
+
+  void setSize(size_t n) {
+    size_ = n;
+    buf_[n] = '\0';
+  }
+  /// Makes room for at least n characters (and the NUL), keeping the text.
+  void grow(size_t n);
+
+  std::unique_ptr<char[]> buf_;
+  size_t size_ = 0;
+  size_t room_;  ///< the characters the buffer holds, not counting the NUL
+};
