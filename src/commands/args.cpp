@@ -6,13 +6,13 @@
 #include "reader/input.h"
 #include "reader/token.h"
 #include "reader/translation.h"
+#include "support/copytext.h"
 
 std::string QEX(std::string_view word) {
-  std::string name;
-  if (!word.empty() && word[0] >= '0' && word[0] <= '9') return name.assign(word);
-  name.reserve(word.size() + 1);
-  name += '_';
-  return name.append(word);
+  if (!word.empty() && word[0] >= '0' && word[0] <= '9') return std::string(word);
+  std::string name(word.size() + 1, '_');
+  CopyText(name.data() + 1, word.data(), word.size());
+  return name;
 }
 
 void NewObj(Translation& t) {
