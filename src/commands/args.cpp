@@ -6,7 +6,7 @@
 #include "reader/input.h"
 #include "reader/token.h"
 #include "reader/translation.h"
-#include "support/copytext.h"
+#include "support/shorttext.h"
 
 std::string QEX(std::string_view word) {
   if (!word.empty() && word[0] >= '0' && word[0] <= '9') return std::string(word);

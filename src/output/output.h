@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/copytext.h"
+#include "support/shorttext.h"
 
 /// The marker that begins every comment line written in place of code: the
 /// work left for the person who finishes the port.

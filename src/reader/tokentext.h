@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/copytext.h"
+#include "support/shorttext.h"
 
 class TokenText {
  public:

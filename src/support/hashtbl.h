@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/list.h"
+#include "support/shorttext.h"
 
 class TblList;
 
@@ -140,7 +141,9 @@ class TblList : public List {
     size_t hash = HashTbl::NameHash(name);
     if (!known_.empty()) {
       const Known& known = known_[hash & (known_.size() - 1)];
-      if (known.fresh && known.hash == hash && known.name == name) return known.found;
+      if (known.fresh && known.hash == hash && known.name.size() == name.size() &&
+          SameText(known.name.data(), name.data(), name.size()))
+        return known.found;
     }
     return lookup(name, hash);
   }

@@ -1,7 +1,8 @@
-// Tests of CopyText: every length around its three short forms and the hand
-// over to memmove, with the bytes around the copy untouched, and copies
-// within one buffer in both directions.
-#include "support/copytext.h"
+// Tests of the short text routines: CopyText at every length around its three
+// short forms and the hand over to memmove, with the bytes around the copy
+// untouched, and copies within one buffer in both directions; SameText at
+// every length, with a difference at each place.
+#include "support/shorttext.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,19 @@ TEST(CopyText, OverlappingCopiesInBothDirections) {
       std::string backward = std::string(shift, '#') + Source(n);
       CopyText(backward.data(), backward.data() + shift, n);
       EXPECT_EQ(backward.substr(0, n), Source(n)) << "length " << n << " back " << shift;
+    }
+  }
+}
+
+TEST(SameText, EveryLengthSeesADifferenceAtEachPlace) {
+  for (size_t n = 0; n <= 40; ++n) {
+    const std::string a = Source(n);
+    std::string b = a;
+    EXPECT_TRUE(SameText(a.data(), b.data(), n)) << "length " << n;
+    for (size_t i = 0; i < n; ++i) {
+      b[i] = '#';
+      EXPECT_FALSE(SameText(a.data(), b.data(), n)) << "length " << n << " place " << i;
+      b[i] = a[i];
     }
   }
 }
