@@ -26,7 +26,7 @@ class TokenText {
     return *this;
   }
   friend void swap(TokenText& a, TokenText& b) noexcept {
-    std::swap(a.buf_, b.buf_);
+    a.buf_.swap(b.buf_);
     std::swap(a.size_, b.size_);
     std::swap(a.room_, b.room_);
   }
