@@ -166,16 +166,18 @@ void Warn(Translation& t, std::initializer_list<std::string_view> message) {
     t.warningPlace = Where(t);
     t.warningPlaceLine = -1;
   }
+  if (!t.keepOrder) {
+    // A stream apart from the translation waits for nothing: the line joins
+    // the warnings held back, handed on a block at a time.
+    std::string& held = t.heldWarnings;
+    held += t.warningPlace;
+    for (std::string_view piece : message) held += piece;
+    if (held.size() >= HELD_WARNINGS_BLOCK) t.handOnWarnings();
+    return;
+  }
   std::string& line = t.warningLine;
   line = t.warningPlace;
   for (std::string_view piece : message) line.append(piece);
-  auto length = static_cast<std::streamsize>(line.size());
-  if (!t.keepOrder) {
-    // Straight into the stream's buffer: a stream apart from the translation
-    // has nothing to flush first.
-    t.err.rdbuf()->sputn(line.data(), length);
-    return;
-  }
   // One write, also to an unbuffered stream.
-  t.err.write(line.data(), length);
+  t.err.write(line.data(), static_cast<std::streamsize>(line.size()));
 }

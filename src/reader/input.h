@@ -115,6 +115,8 @@ std::string Where(const Translation& t);
 [[noreturn]] void SourceFatal(const Translation& t, const std::string& message);
 /// Writes a warning, preceded by the reader's place, to the error stream;
 /// when the two streams share one file, after the translation written so far.
+/// To a stream apart from the translation the warnings go in blocks
+/// (Translation::handOnWarnings), all of them before the run ends.
 void Warn(Translation& t, const std::string& message);
 /// Warn with the message in pieces, written one after the other.
 void Warn(Translation& t, std::initializer_list<std::string_view> message);

@@ -13,12 +13,24 @@
 #include "reader/tokentext.h"
 #include "symbols/symbol.h"
 
+/// How many characters of warnings a translation holds back before it hands
+/// them on to a stream apart from the translation.
+inline constexpr size_t HELD_WARNINGS_BLOCK = 8192;
+
 struct Translation : SymbolTables {
   /// A translation with the built-in words installed, whose messages go to
   /// err and whose output to the sink given (none: the text is dropped).
   Translation(std::ostream& err, std::ostream* sink, int16_t verbose);
   Translation(const Translation&) = delete;
   Translation& operator=(const Translation&) = delete;
+  ~Translation() { handOnWarnings(); }
+
+  /// Hands the warnings held back to err.
+  void handOnWarnings() {
+    if (heldWarnings.empty()) return;
+    err.rdbuf()->sputn(heldWarnings.data(), static_cast<std::streamsize>(heldWarnings.size()));
+    heldWarnings.clear();
+  }
 
   // The output gate, with the count of open source files and the -v switch.
   Output out;
@@ -53,8 +65,10 @@ struct Translation : SymbolTables {
   /// The translation and the messages share one file: each message waits for
   /// the text written before it.
   bool keepOrder = true;
-  long warningCount = 0;                ///< the warnings given so far
-  std::string warningLine;              ///< the warning being written, its room kept for the next
+  long warningCount = 0;    ///< the warnings given so far
+  std::string warningLine;  ///< the warning being written, its room kept for the next
+  /// Warnings to a stream apart from the translation, not yet handed to it.
+  std::string heldWarnings;
   std::string warningPlace;             ///< "name:line: " of the last warning
   unsigned long warningPlaceStack = 0;  ///< the input stack's changes when it was made
   int warningPlaceLine = -1;            ///< the line it names; -1 when it names none

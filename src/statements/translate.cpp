@@ -37,6 +37,12 @@ FileRun TranslateOne(const std::string& name, std::ostream& outStream, std::ostr
   FileRun run;
   run.status = Guarded(
       [&] {
+        // The warnings held back go before what follows them: the end of the
+        // run, or the message of an error that ends it.
+        struct HandOnAtExit {
+          Translation& t;
+          ~HandOnAtExit() { t.handOnWarnings(); }
+        } handOn{t};
         Translate(t, name.c_str());
         t.out.flush();
         return 0;

@@ -50,6 +50,26 @@ TEST(DriverTest, RunsRepeatFromTheInitialState) {
   fs::remove_all(dir);
 }
 
+TEST(DriverTest, WarningsToAStreamApartKeepTheirOrderBeforeAFatalError) {
+  fs::path dir = fs::temp_directory_path() / ("zanto_held_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::string room = (dir / "rm1.cg").string();
+  // More warnings than are held back at once, then a string left open.
+  std::string source, expected = "ZANTO -- QEX to VYR source code translator\n";
+  for (int line = 1; line <= 600; ++line) {
+    source += "xyzzy" + std::to_string(line) + "\n";
+    expected +=
+        room + ":" + std::to_string(line) + ": Unknown token: xyzzy" + std::to_string(line) + "\n";
+  }
+  source += "\"open";
+  expected += room + ":601: Unexpected end of input\n";
+  std::ofstream(room) << source;
+  std::ostringstream out, err;
+  EXPECT_EQ(::Run({"zanto", room}, out, err, false), 1);
+  EXPECT_EQ(err.str(), expected);
+  fs::remove_all(dir);
+}
+
 TEST(DriverTest, UsageNamesTheProgram) {
   Result result = RunZanto({"/usr/local/bin/ZANTO.EXE"});
   EXPECT_EQ(result.status, 1);
