@@ -169,7 +169,7 @@ void Warn(Translation& t, std::initializer_list<std::string_view> message) {
   if (!t.keepOrder) {
     // A stream apart from the translation waits for nothing: the line joins
     // the warnings held back, handed on a block at a time.
-    std::string& held = t.heldWarnings;
+    TextBuffer& held = t.heldWarnings;
     held += t.warningPlace;
     for (std::string_view piece : message) held += piece;
     if (held.size() >= HELD_WARNINGS_BLOCK) t.handOnWarnings();

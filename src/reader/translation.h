@@ -10,7 +10,7 @@
 
 #include "output/output.h"
 #include "reader/input.h"
-#include "reader/tokentext.h"
+#include "support/textbuffer.h"
 #include "symbols/symbol.h"
 
 /// How many characters of warnings a translation holds back before it hands
@@ -43,8 +43,8 @@ struct Translation : SymbolTables {
   unsigned curFileSerial = 0;  ///< the serial number of the source curFile names
 
   // The token reader.
-  TokenText token;          ///< the current token's text
-  TokenText prevToken;      ///< the text of the token read before it
+  TextBuffer token;         ///< the current token's text
+  TextBuffer prevToken;     ///< the text of the token read before it
   int16_t tokType = 0;      ///< a character code, or a type code such as T_WORD
   int16_t tokVal = 0;       ///< the value of the last number token
   int16_t tokDepth = 0;     ///< the file depth of the source the current token came from
@@ -68,7 +68,7 @@ struct Translation : SymbolTables {
   long warningCount = 0;    ///< the warnings given so far
   std::string warningLine;  ///< the warning being written, its room kept for the next
   /// Warnings to a stream apart from the translation, not yet handed to it.
-  std::string heldWarnings;
+  TextBuffer heldWarnings;
   std::string warningPlace;             ///< "name:line: " of the last warning
   unsigned long warningPlaceStack = 0;  ///< the input stack's changes when it was made
   int warningPlaceLine = -1;            ///< the line it names; -1 when it names none

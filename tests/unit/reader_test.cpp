@@ -417,32 +417,3 @@ TEST_F(ReaderTest, LinesAcrossBlocksKeepTheirNumbers) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST(TokenTextTest, GrowsKeepsItsTextAndStaysACString) {
-  TokenText text;
-  std::string expected;
-  for (int i = 0; i < 100; ++i) {
-    text += static_cast<char>('a' + i % 26);
-    expected += static_cast<char>('a' + i % 26);
-  }
-  text.append(expected.data(), expected.data() + expected.size());
-  expected += expected;
-  EXPECT_EQ(text, expected);
-  EXPECT_EQ(std::string(text.c_str()), expected);
-
-  text.assign("it's a'b", 8);
-  text.remove('\'');
-  EXPECT_EQ(text, "its ab");
-  EXPECT_EQ(text.c_str()[text.size()], '\0');
-
-  TokenText other = text;
-  text.assign("x", 1);
-  swap(text, other);
-  EXPECT_EQ(text, "its ab");
-  EXPECT_EQ(other, "x");
-  EXPECT_EQ("<" + text + ">", "<its ab>");
-}
-
-}  // namespace

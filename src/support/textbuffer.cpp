@@ -1,8 +1,8 @@
-#include "reader/tokentext.h"
+#include "support/textbuffer.h"
 
 #include <algorithm>
 
-void TokenText::grow(size_t n) {
+void TextBuffer::grow(size_t n) {
   const size_t room = std::max(n, 2 * room_);
   auto bigger = std::make_unique<char[]>(room + 1);
   std::memcpy(bigger.get(), buf_.get(), size_ + 1);
@@ -10,7 +10,7 @@ void TokenText::grow(size_t n) {
   room_ = room;
 }
 
-void TokenText::remove(char c) {
+void TextBuffer::remove(char c) {
   char* end = std::remove(buf_.get(), buf_.get() + size_, c);
   setSize(static_cast<size_t>(end - buf_.get()));
 }

@@ -1,7 +1,8 @@
-// The text of a token: a buffer that keeps its room from token to token, so
-// that taking the next token's text is a single copy into room already there,
-// with no check for overlap and no call behind the common case. The text is
-// always followed by a NUL, so it serves as a C string too.
+// A text that keeps its room when it is replaced or emptied, for the texts
+// made again and again (a token's text, the warnings held back): taking a new
+// text or adding a short piece is a single copy into room already there, with
+// no call behind the common case. The text is always followed by a NUL, so it
+// serves as a C string too.
 #pragma once
 
 #include <cstddef>
@@ -13,19 +14,19 @@
 
 #include "support/shorttext.h"
 
-class TokenText {
+class TextBuffer {
  public:
-  TokenText() : buf_(std::make_unique<char[]>(INITIAL_ROOM + 1)), room_(INITIAL_ROOM) {}
-  TokenText(const TokenText& other) : TokenText() { assign(other.data(), other.size()); }
-  TokenText& operator=(const TokenText& other) {
+  TextBuffer() : buf_(std::make_unique<char[]>(INITIAL_ROOM + 1)), room_(INITIAL_ROOM) {}
+  TextBuffer(const TextBuffer& other) : TextBuffer() { assign(other.data(), other.size()); }
+  TextBuffer& operator=(const TextBuffer& other) {
     if (this != &other) assign(other.data(), other.size());
     return *this;
   }
-  TokenText& operator=(std::string_view text) {
+  TextBuffer& operator=(std::string_view text) {
     assign(text.data(), text.size());
     return *this;
   }
-  friend void swap(TokenText& a, TokenText& b) noexcept {
+  friend void swap(TextBuffer& a, TextBuffer& b) noexcept {
     a.buf_.swap(b.buf_);
     std::swap(a.size_, b.size_);
     std::swap(a.room_, b.room_);
@@ -43,13 +44,13 @@ class TokenText {
     CopyText(buf_.get() + size_, begin, n);
     setSize(size_ + n);
   }
-  TokenText& operator+=(char c) {
+  TextBuffer& operator+=(char c) {
     if (size_ == room_) grow(size_ + 1);
     buf_[size_] = c;
     setSize(size_ + 1);
     return *this;
   }
-  TokenText& operator+=(std::string_view text) {
+  TextBuffer& operator+=(std::string_view text) {
     append(text.data(), text.data() + text.size());
     return *this;
   }
@@ -67,22 +68,22 @@ class TokenText {
   operator std::string_view() const { return view(); }
   std::string str() const { return std::string(view()); }
 
-  friend bool operator==(const TokenText& a, std::string_view b) { return a.view() == b; }
-  friend std::string operator+(const char* a, const TokenText& b) {
+  friend bool operator==(const TextBuffer& a, std::string_view b) { return a.view() == b; }
+  friend std::string operator+(const char* a, const TextBuffer& b) {
     std::string s(a);
     s += b.view();
     return s;
   }
-  friend std::string operator+(std::string a, const TokenText& b) {
+  friend std::string operator+(std::string a, const TextBuffer& b) {
     a += b.view();
     return a;
   }
-  friend std::string operator+(const TokenText& a, const char* b) {
+  friend std::string operator+(const TextBuffer& a, const char* b) {
     std::string s(a.view());
     s += b;
     return s;
   }
-  friend std::ostream& operator<<(std::ostream& os, const TokenText& text) {
+  friend std::ostream& operator<<(std::ostream& os, const TextBuffer& text) {
     return os << text.view();
   }
 
