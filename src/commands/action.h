@@ -22,9 +22,9 @@ void Assign(Translation& t, const char* name, const char* value);
 /// other word with a leading underscore.
 std::string QEX(std::string_view word);
 /// Writes the not-supported note when the name is a reserved QEX name.
-void CheckVar(Translation& t, const char* name);
+void CheckVar(Translation& t, std::string_view name);
 /// Writes the marker, "not supported: ", the name and a line end.
-void NotSupported(Translation& t, const char* name);
+void NotSupported(Translation& t, std::string_view name);
 
 /// Reads the next argument as an object and sets objStr from it.
 void NewObj(Translation& t);

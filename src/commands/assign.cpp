@@ -31,7 +31,7 @@ const char* ArithmeticForm(int op) {
 }  // namespace
 
 void Infix(Translation& t, Symbol* op) {
-  CheckVar(t, t.prevToken.c_str());
+  CheckVar(t, t.prevToken);
   if (!op || op->value < ASSIGN || op->value > LOAD_AT) return;
   if (op->value == ASSIGN) {
     const std::string name = t.prevToken.str();

@@ -2,6 +2,7 @@
 // an assignment to one of them or a test of one gets a not-supported note in
 // front of its translation, so that the spot is easy to find and finish by hand.
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "commands/action.h"
@@ -18,18 +19,26 @@ constexpr std::array<std::string_view, 20> kReserved = {
     "last.char",       "ego.hidden",   "no.prompt.restart",  "enable.menu",
 };
 
+/// The lengths of the reserved names (all below 32), one bit each: most names
+/// are told apart by their length alone.
+constexpr uint32_t kReservedLengths = [] {
+  uint32_t lengths = 0;
+  for (std::string_view reserved : kReserved) lengths |= uint32_t{1} << reserved.size();
+  return lengths;
+}();
+
 }  // namespace
 
-void CheckVar(Translation& t, const char* name) {
-  const std::string_view text(name);
+void CheckVar(Translation& t, std::string_view name) {
+  if (name.size() >= 32 || !(kReservedLengths >> name.size() & 1)) return;
   for (std::string_view reserved : kReserved) {
-    if (reserved == text) {
+    if (reserved == name) {
       NotSupported(t, name);
       return;
     }
   }
 }
 
-void NotSupported(Translation& t, const char* name) {
+void NotSupported(Translation& t, std::string_view name) {
   t.out.mark() << "not supported: " << name << "\n";
 }

@@ -119,7 +119,7 @@ void Test(Translation& t, int negate, CondText& text) {
 }
 
 VarTest::VarTest(Translation& t, int negate) : var(t.token) {
-  CheckVar(t, var.c_str());
+  CheckVar(t, var);
   // The token after the variable may be missing at the end of the input: the
   // variable then stands alone, and whatever must follow reports the end.
   if (NewToken(t)) {
@@ -143,14 +143,14 @@ void VarTest::render(CondText& os) const {
 Compare::Compare(Translation& t, int number, int negate) {
   OpenP(t);
   var = ReadOperand(t);
-  CheckVar(t, var.c_str());
+  CheckVar(t, var);
   value = ReadOperand(t);
   CloseP(t);
   op = Choose(kCompareOps[(number - 1) / 2], negate);
 }
 
 FlagTest::FlagTest(Translation& t, int negate) : flag(t.token), negated(negate ? 1 : 0) {
-  CheckVar(t, flag.c_str());
+  CheckVar(t, flag);
 }
 
 void FlagTest::render(CondText& os) const {
