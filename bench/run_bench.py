@@ -7,7 +7,9 @@ In one run: the median time of zanto and of `LC_ALL=C wc -w` on a generated
 50 MB room file and their ratio (target: at most 1.2), zanto's throughput in
 MB/s, zanto's peak resident memory (from /usr/bin/time -v) at 1 MB and at 50 MB
 of input, and for each shape of input the time ratio per doubling of its size
-(2.0 is linear).
+(2.0 is linear). Where zanto and wc -w are compared, their runs alternate
+(zanto, wc -w, zanto, ...), so that a change in the machine's speed during the
+runs touches both alike.
 
 Then a table of the shapes whose whole input is the one file rm12.cg, at the
 largest size the growth section timed them: one long comment line
@@ -87,14 +89,26 @@ def timed(command, cwd, runs, log):
     warnings kept apart (a terminal, a log) never pays. A file rather than a
     pipe, so that no reader shares the processors with the timed run.
     """
-    times = []
+    return timed_side_by_side([command], cwd, runs, log)[0]
+
+
+def one_run(command, cwd, log):
+    """The wall time of one run of the command, its streams as timed() says."""
+    with open(log, "wb") as err:
+        start = time.perf_counter()
+        subprocess.run(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=err,
+                       env=dict(os.environ, LC_ALL="C"))
+        return time.perf_counter() - start
+
+
+def timed_side_by_side(commands, cwd, runs, log):
+    """The median wall time of each command, the commands run in turn (A B A B ...)
+    so that a drift of the machine's speed during the runs reaches all of them alike."""
+    times = [[] for _ in commands]
     for _ in range(runs):
-        with open(log, "wb") as err:
-            start = time.perf_counter()
-            subprocess.run(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=err,
-                           env=dict(os.environ, LC_ALL="C"))
-            times.append(time.perf_counter() - start)
-    return statistics.median(times)
+        for command, kept in zip(commands, times):
+            kept.append(one_run(command, cwd, log))
+    return [statistics.median(kept) for kept in times]
 
 
 def cpu_and_wall(command, cwd):
@@ -129,8 +143,7 @@ def single_file_sections(zanto, scratch, quick, runs):
     generate("room", big, big_dir)
     room = ["rm12.cg"]
     size_mb = os.path.getsize(os.path.join(big_dir, "rm12.cg")) / 1e6
-    t_zanto = timed([zanto] + room, big_dir, runs, log)
-    t_wc = timed(["wc", "-w"] + room, big_dir, runs, log)
+    t_zanto, t_wc = timed_side_by_side([[zanto] + room, ["wc", "-w"] + room], big_dir, runs, log)
     print(f"room file: {size_mb:.1f} MB, median of {runs} runs")
     print(f"  zanto      {t_zanto:7.3f} s  {size_mb / t_zanto:7.1f} MB/s")
     print(f"  wc -w      {t_wc:7.3f} s  {size_mb / t_wc:7.1f} MB/s")
@@ -146,11 +159,14 @@ def single_file_sections(zanto, scratch, quick, runs):
         for amount in sizes:
             folder = os.path.join(scratch, f"{kind}-{amount}")
             generate(kind, amount, folder)
-            times.append(timed([zanto] + room, folder, runs, log))
             if amount == sizes[-1] and kind in WC_TABLE:
                 mb = os.path.getsize(os.path.join(folder, "rm12.cg")) / 1e6
-                against_wc[kind] = (amount, mb, times[-1],
-                                    timed(["wc", "-w"] + room, folder, runs, log))
+                t_zanto, t_wc = timed_side_by_side([[zanto] + room, ["wc", "-w"] + room],
+                                                   folder, runs, log)
+                times.append(t_zanto)
+                against_wc[kind] = (amount, mb, t_zanto, t_wc)
+            else:
+                times.append(timed([zanto] + room, folder, runs, log))
             shutil.rmtree(folder)
         ratios = "  ".join(f"{b / a:.2f}" for a, b in zip(times, times[1:]))
         shown = "  ".join(f"{t:.3f}" for t in times)
