@@ -144,14 +144,6 @@ void HashTbl::show(std::ostream& out) const {
   out << "\tmax = " << largest << " min = " << smallest << " avg = " << total / size() << "\n";
 }
 
-namespace {
-
-/// The slots of a search list's index of names: enough for every name a
-/// room uses again and again, few enough to stay in the processor's cache.
-constexpr size_t KNOWN_SLOTS = 1024;
-
-}  // namespace
-
 TblList::~TblList() {
   for (int i = 0; i < size(); ++i) static_cast<HashTbl*>(at(i))->searchedBy_ = nullptr;
 }

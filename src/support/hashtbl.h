@@ -140,7 +140,7 @@ class TblList : public List {
   Object* lookup(std::string_view name) {
     size_t hash = HashTbl::NameHash(name);
     if (!known_.empty()) {
-      const Known& known = known_[hash & (known_.size() - 1)];
+      const Known& known = known_[hash & (KNOWN_SLOTS - 1)];
       if (known.fresh && known.hash == hash && known.name.size() == name.size() &&
           SameText(known.name.data(), name.data(), name.size()))
         return known.found;
@@ -156,6 +156,10 @@ class TblList : public List {
   void changedAll();
 
  private:
+  /// The slots of the index: enough for every name a room uses again and
+  /// again, few enough to stay in the processor's cache.
+  static constexpr size_t KNOWN_SLOTS = 1024;
+
   /// A name asked for, with the object its lookup gave while fresh.
   struct Known {
     size_t hash = 0;

@@ -24,7 +24,3 @@ Symbol* AddSymbol(SymbolTables& tables, HashTbl& table, const char* name, int ty
   symbol->value = static_cast<int16_t>(value);
   return symbol;
 }
-
-Symbol* Lookup(SymbolTables& tables, std::string_view name) {
-  return static_cast<Symbol*>(tables.syms.lookup(name));
-}

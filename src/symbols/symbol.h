@@ -62,4 +62,6 @@ struct SymbolTables {
 Symbol* AddSymbol(SymbolTables& tables, HashTbl& table, const char* name, int type, int value = 0);
 
 /// The first symbol of that name in the search list, or null.
-Symbol* Lookup(SymbolTables& tables, std::string_view name);
+inline Symbol* Lookup(SymbolTables& tables, std::string_view name) {
+  return static_cast<Symbol*>(tables.syms.lookup(name));
+}
