@@ -40,7 +40,7 @@ void Group(Translation& t, CondText& text) {
 
 }  // namespace
 
-void Condition(Translation& t, std::string& text) {
+void Condition(Translation& t, TextBuffer& text) {
   OpenP(t);
   const size_t start = text.size();
   CondText writer(text);

@@ -12,7 +12,7 @@ struct Translation;
 
 /// Reads "(", terms joined by "&&" and ")", and appends the condition's VYR
 /// form to text: the one term alone, or several framed by "(and".
-void Condition(Translation& t, std::string& text);
+void Condition(Translation& t, TextBuffer& text);
 
 /// Reads an optional "!" and then one element, and writes it.
 void CondTest(Translation& t, CondText& text);

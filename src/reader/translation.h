@@ -54,11 +54,11 @@ struct Translation : SymbolTables {
   int16_t savedDepth = 0;
 
   // The statements.
-  int nestLevel = 0;          ///< how deep blocks and condition groups nest now
-  int16_t haveCode = 0;       ///< 1 once the room header has been written
-  std::string gameName;       ///< the base name of the source file
-  std::string objStr;         ///< the object reference of the command being translated
-  std::string conditionText;  ///< the condition being written, its room kept for the next
+  int nestLevel = 0;         ///< how deep blocks and condition groups nest now
+  int16_t haveCode = 0;      ///< 1 once the room header has been written
+  std::string gameName;      ///< the base name of the source file
+  std::string objStr;        ///< the object reference of the command being translated
+  TextBuffer conditionText;  ///< the condition being written, its room kept for the next
 
   // The messages.
   std::ostream& err;  ///< where warnings go

@@ -28,7 +28,7 @@ void Block(Translation& t) {
 
 /// Reads the condition and writes it once it has been read whole.
 void WriteCondition(Translation& t) {
-  std::string& text = t.conditionText;
+  TextBuffer& text = t.conditionText;
   text.clear();
   Condition(t, text);
   if (!t.out.isOpen()) return;

@@ -14,3 +14,11 @@ void TextBuffer::remove(char c) {
   char* end = std::remove(buf_.get(), buf_.get() + size_, c);
   setSize(static_cast<size_t>(end - buf_.get()));
 }
+
+void TextBuffer::insert(size_t at, std::string_view piece) {
+  const size_t n = piece.size();
+  if (size_ + n > room_) grow(size_ + n);
+  std::memmove(buf_.get() + at + n, buf_.get() + at, size_ - at);
+  std::memcpy(buf_.get() + at, piece.data(), n);
+  setSize(size_ + n);
+}

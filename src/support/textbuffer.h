@@ -55,6 +55,9 @@ class TextBuffer {
     return *this;
   }
   void clear() { setSize(0); }
+  /// Puts the piece (text from elsewhere) in at the given place, moving what
+  /// follows it on.
+  void insert(size_t at, std::string_view piece);
   /// Takes every c out of the text.
   void remove(char c);
 

@@ -1,5 +1,6 @@
 // Tests of TextBuffer: growing past its first room with its text kept, a
-// character taken out, copies and exchanges, and the NUL after the text.
+// character taken out, copies and exchanges, insertion at any place, and the
+// NUL after the text.
 #include "support/textbuffer.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,19 @@ TEST(TextBuffer, GrowsKeepsItsTextAndStaysACString) {
   EXPECT_EQ(text, "its ab");
   EXPECT_EQ(other, "x");
   EXPECT_EQ("<" + text + ">", "<its ab>");
+}
+
+TEST(TextBuffer, InsertsAtAnyPlaceAndGrowsForIt) {
+  TextBuffer text;
+  text.assign("ad", 2);
+  text.insert(1, "bc");
+  text.insert(0, ">");
+  text.insert(text.size(), "<");
+  EXPECT_EQ(text, ">abcd<");
+  const std::string wide(40, 'w');
+  text.insert(3, wide);
+  EXPECT_EQ(text, ">ab" + wide + "cd<");
+  EXPECT_EQ(text.c_str()[text.size()], '\0');
 }
 
 }  // namespace
