@@ -155,10 +155,22 @@ HashTbl* TblList::add(HashTbl* table) {
   return table;
 }
 
-Object* TblList::lookup(std::string_view name, size_t hash) {
+Object* TblList::ask(std::string_view name, size_t hash) {
   Object* found = nullptr;
   for (int i = 0; i < size() && !found; ++i)
     found = static_cast<HashTbl*>(at(i))->lookup(name, hash);
+  return found;
+}
+
+Object* TblList::lookupChar(std::string_view name) {
+  KnownChar& known = knownChars_[static_cast<unsigned char>(name[0])];
+  known.found = ask(name, HashTbl::NameHash(name));
+  known.fresh = true;
+  return known.found;
+}
+
+Object* TblList::lookup(std::string_view name, size_t hash) {
+  Object* found = ask(name, hash);
   if (known_.empty()) known_.resize(KNOWN_SLOTS);
   Known& known = known_[hash & (KNOWN_SLOTS - 1)];
   // A slot keeps the first name it was given for as long as that name's
@@ -172,6 +184,7 @@ Object* TblList::lookup(std::string_view name, size_t hash) {
 }
 
 void TblList::changed(std::string_view name, size_t hash) {
+  if (name.size() == 1) knownChars_[static_cast<unsigned char>(name[0])].fresh = false;
   if (known_.empty()) return;
   Known& known = known_[hash & (KNOWN_SLOTS - 1)];
   if (known.hash == hash && known.name == name) known.fresh = false;
@@ -179,6 +192,7 @@ void TblList::changed(std::string_view name, size_t hash) {
 
 void TblList::changedAll() {
   for (Known& known : known_) known.fresh = false;
+  for (KnownChar& known : knownChars_) known.fresh = false;
 }
 
 Object* TblList::remove(Object* o) {

@@ -2,6 +2,7 @@
 // order. The tables never own the objects put in them.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -129,7 +130,8 @@ inline size_t HashTbl::NameHash(std::string_view name) {
 /// table; a slot goes to the first name of its hash and is given again when
 /// that name's answer no longer holds. A table
 /// that gains or loses an object of a name tells the list to ask its tables
-/// again for that name.
+/// again for that name. Names of one character (the parentheses and braces
+/// the statements look up) have a slot each of their own.
 class TblList : public List {
  public:
   using List::List;
@@ -138,6 +140,10 @@ class TblList : public List {
   HashTbl* add(HashTbl* table);
   /// The object of the first table, in list order, that has the name.
   Object* lookup(std::string_view name) {
+    if (name.size() == 1) {
+      const KnownChar& known = knownChars_[static_cast<unsigned char>(name[0])];
+      return known.fresh ? known.found : lookupChar(name);
+    }
     size_t hash = HashTbl::NameHash(name);
     if (!known_.empty()) {
       const Known& known = known_[hash & (KNOWN_SLOTS - 1)];
@@ -167,9 +173,19 @@ class TblList : public List {
     Object* found = nullptr;
     bool fresh = false;
   };
+  /// The answer for a name of one character, while fresh.
+  struct KnownChar {
+    Object* found = nullptr;
+    bool fresh = false;
+  };
   /// lookup of a name its slot does not hold: asks the tables and keeps the
   /// answer in the slot.
   Object* lookup(std::string_view name, size_t hash);
+  /// lookup of a name of one character whose answer is not fresh.
+  Object* lookupChar(std::string_view name);
+  /// The first object of the name in the tables, in list order.
+  Object* ask(std::string_view name, size_t hash);
 
   std::vector<Known> known_;  ///< the slots, by the name's hash; made at the first lookup
+  std::array<KnownChar, 256> knownChars_{};  ///< the names of one character, by the character
 };

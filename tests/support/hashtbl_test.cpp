@@ -150,22 +150,27 @@ TEST_F(TblListTest, RemoveStopsAtTheFirstTableHoldingTheObject) {
 }
 
 TEST_F(TblListTest, ALookupFollowsEveryChangeToItsTables) {
-  Object inSymbols("x"), inVars("x"), inFlags("x");
-  EXPECT_EQ(search.lookup("x"), nullptr);
-  symbols.add(&inSymbols);
-  EXPECT_EQ(search.lookup("x"), &inSymbols);
-  flags.add(&inFlags);
-  vars.add(&inVars);
-  EXPECT_EQ(search.lookup("x"), &inFlags);
-  EXPECT_EQ(search.remove(&inFlags), &inFlags);
-  EXPECT_EQ(search.lookup("x"), &inVars);
-  vars.remove(&inVars);
-  EXPECT_EQ(search.lookup("x"), &inSymbols);
-  symbols.clear();
-  EXPECT_EQ(search.lookup("x"), nullptr);
-  later.add(&inVars);
-  search.add(&later);
-  EXPECT_EQ(search.lookup("x"), &inVars);
+  // A name of one character and a longer one: each has its own kind of slot.
+  for (const char* name : {"x", "door.open"}) {
+    SCOPED_TRACE(name);
+    Object inSymbols(name), inVars(name), inFlags(name);
+    EXPECT_EQ(search.lookup(name), nullptr);
+    symbols.add(&inSymbols);
+    EXPECT_EQ(search.lookup(name), &inSymbols);
+    flags.add(&inFlags);
+    vars.add(&inVars);
+    EXPECT_EQ(search.lookup(name), &inFlags);
+    EXPECT_EQ(search.remove(&inFlags), &inFlags);
+    EXPECT_EQ(search.lookup(name), &inVars);
+    vars.remove(&inVars);
+    EXPECT_EQ(search.lookup(name), &inSymbols);
+    symbols.clear();
+    EXPECT_EQ(search.lookup(name), nullptr);
+    later.add(&inVars);
+    search.add(&later);
+    EXPECT_EQ(search.lookup(name), &inVars);
+    later.remove(&inVars);  // the objects end with this round; the list keeps `later`
+  }
 }
 
 TEST_F(TblListTest, ManyDifferentNamesLeaveEveryLookupRight) {
