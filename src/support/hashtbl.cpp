@@ -33,7 +33,7 @@ unsigned HashTbl::bucketOf(const Object* o) const {
 }
 
 bool HashTbl::findable(const Object* o, unsigned bucket) const {
-  return o->name() && HashStr(o->name(), static_cast<unsigned>(counts_.size())) == bucket;
+  return o->name() && o->nameHash(static_cast<unsigned>(counts_.size())) == bucket;
 }
 
 int HashTbl::find(std::string_view name, size_t hash) const {

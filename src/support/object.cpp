@@ -4,16 +4,26 @@
 
 #include <cstdint>
 
-unsigned HashStr(const char* name, unsigned size) {
+namespace {
+
+/// The wrapping 16-bit sum of the name's characters, each a signed 8-bit value.
+uint16_t NameSum(const char* name) {
   uint16_t sum = 0;
   for (const char* p = name; *p; ++p)
     sum = static_cast<uint16_t>(sum + static_cast<signed char>(*p));
-  return sum % size;
+  return sum;
+}
+
+}  // namespace
+
+unsigned HashStr(const char* name, unsigned size) {
+  return NameSum(name) % size;
 }
 
 Object::Object(const char* name) {
   if (name) {
     name_ = name;
+    nameSum_ = NameSum(name);
     named_ = true;
   }
 }
@@ -23,6 +33,6 @@ void Object::show(std::ostream& out) const {
 }
 
 unsigned Object::hash(unsigned size) const {
-  if (named_) return HashStr(name_.c_str(), size);
+  if (named_) return nameHash(size);
   return static_cast<unsigned>(reinterpret_cast<uintptr_t>(this) % size);
 }

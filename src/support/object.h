@@ -4,6 +4,7 @@
 // virtual destructor plays the part of dispose.
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -25,11 +26,15 @@ class Object {
   virtual void show(std::ostream& out) const;
   /// HashStr of the name, or the object's address modulo size when unnamed.
   virtual unsigned hash(unsigned size) const;
+  /// HashStr of the name (of a named object), from the sum kept since the
+  /// object was made.
+  unsigned nameHash(unsigned size) const { return nameSum_ % size; }
 
   /// The name, or null for an unnamed object.
   const char* name() const { return named_ ? name_.c_str() : nullptr; }
 
  private:
   std::string name_;
+  uint16_t nameSum_ = 0;  ///< the name's HashStr before the modulo
   bool named_ = false;
 };
