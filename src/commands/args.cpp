@@ -9,7 +9,7 @@
 #include "support/shorttext.h"
 
 std::string QEX(std::string_view word) {
-  if (!word.empty() && word[0] >= '0' && word[0] <= '9') return std::string(word);
+  if (!Qex(word).underscored()) return std::string(word);
   std::string name(word.size() + 1, '_');
   CopyText(name.data() + 1, word.data(), word.size());
   return name;

@@ -42,30 +42,30 @@ void Infix(Translation& t, Symbol* op) {
     const std::string index = QEX(t.prevToken);
     GetToken(t);
     if (op->value == STORE_AT)
-      t.out << "(= [varBase " << index << "] " << QEX(t.token) << ")\n";
+      t.out << "(= [varBase " << index << "] " << Qex(t.token) << ")\n";
     else
-      t.out << "(= " << QEX(t.token) << " [varBase " << index << "])\n";
+      t.out << "(= " << Qex(t.token) << " [varBase " << index << "])\n";
   } else {
-    t.out << ArithmeticForm(op->value) << QEX(t.prevToken) << " ";
+    t.out << ArithmeticForm(op->value) << Qex(t.prevToken) << " ";
     GetToken(t);
-    t.out << QEX(t.token) << ")\n";
+    t.out << Qex(t.token) << ")\n";
   }
 }
 
 void Prefix(Translation& t, Symbol& op) {
   if (op.value == 1 || op.value == 2) {
     GetToken(t);
-    t.out << (op.value == 1 ? "(Inc @" : "(Dec @") << QEX(t.token) << ")";
+    t.out << (op.value == 1 ? "(Inc @" : "(Dec @") << Qex(t.token) << ")";
   }
   t.out << "\n";
 }
 
 void Assign(Translation& t, const char* name, const char* value) {
   if (std::strcmp(name, "ego.dir") == 0)
-    t.out << "(ego setDirection: " << QEX(value) << ")\n";
+    t.out << "(ego setDirection: " << Qex(value) << ")\n";
   else if (std::strcmp(name, "animation.interval") == 0)
-    t.out << "(theGame setSpeed: " << QEX(value) << ")\n";
-  t.out << "(= " << QEX(name) << " " << QEX(value) << ")";
+    t.out << "(theGame setSpeed: " << Qex(value) << ")\n";
+  t.out << "(= " << Qex(name) << " " << Qex(value) << ")";
 }
 
 namespace cmd {

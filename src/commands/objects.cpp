@@ -57,7 +57,7 @@ void Distance(Translation& t, const Symbol&, const CommandRow&) {
   GetToken(t);
   GetToken(t);
   const std::string var = QEX(t.token);
-  t.out << "(= " << var << " (" << t.objStr << "qexDistTo: " << QEX(t.prevToken) << "))";
+  t.out << "(= " << var << " (" << t.objStr << "qexDistTo: " << Qex(t.prevToken) << "))";
 }
 
 /// Command 90: four numbers; the x values doubled.

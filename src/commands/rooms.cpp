@@ -16,7 +16,7 @@ void FlagTested(Translation& t, const Symbol&, const CommandRow& row) {
   if (t.token == "have.match")
     t.out << row.a;
   else
-    t.out << row.b << QEX(t.token) << ")";
+    t.out << row.b << Qex(t.token) << ")";
 }
 
 /// Commands 122 and 123: view, loop, cel, x, y and priority each on a line of

@@ -6,16 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "output/output.h"
 #include "support/textbuffer.h"
-
-/// A word to be written in its QEX name form: a leading underscore, unless
-/// the word begins with a digit.
-struct QexName {
-  std::string_view word;
-};
-inline QexName Qex(std::string_view word) {
-  return {word};
-}
 
 /// Text appended to a buffer, piece by piece.
 class CondText {
@@ -29,7 +21,7 @@ class CondText {
   CondText& operator<<(const char* piece) { return *this << std::string_view(piece); }
   CondText& operator<<(const std::string& piece) { return *this << std::string_view(piece); }
   CondText& operator<<(QexName name) {
-    if (name.word.empty() || name.word[0] < '0' || name.word[0] > '9') text_ += '_';
+    if (name.underscored()) text_ += '_';
     text_ += name.word;
     return *this;
   }

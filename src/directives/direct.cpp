@@ -45,7 +45,7 @@ void DefineWord(Translation& t) {
   const std::string name = t.prevToken.str();
   const Symbol* value = Lookup(t, t.token);
   const bool isName = value && (value->type == T_VAR || value->type == T_FLAG);
-  t.out << "(define " << QEX(name) << " ";
+  t.out << "(define " << Qex(name) << " ";
   t.out << (isName ? QEX(t.token) : t.token.str()) << ")\n";
   if (value && NeedDefinition(*value))
     AddSymbol(t, t.symbols, name.c_str(), value->type, value->value);
@@ -58,7 +58,7 @@ void DeclareVar(Translation& t) {
   GetNumber(t);
   var->value = t.tokVal;
   const int global = static_cast<int16_t>(t.tokVal + 100);
-  t.out << "(global\t" << QEX(var->name()) << "\t" << global << ")\t\t\t\t;var\n";
+  t.out << "(global\t" << Qex(var->name()) << "\t" << global << ")\t\t\t\t;var\n";
 }
 
 /// #flag: the number is written as it was read.
@@ -67,14 +67,14 @@ void DeclareFlag(Translation& t) {
   Symbol* flag = AddSymbol(t, t.flags, t.token.c_str(), T_FLAG);
   GetNumber(t);
   flag->value = t.tokVal;
-  t.out << "(define\t" << QEX(flag->name()) << "\t" << t.token << ")\t\t\t\t;flag\n";
+  t.out << "(define\t" << Qex(flag->name()) << "\t" << t.token << ")\t\t\t\t;flag\n";
 }
 
 /// #view: a define line only; nothing is registered.
 void DefineView(Translation& t) {
   GetToken(t);
   GetToken(t);
-  t.out << "(define\t" << QEX(t.prevToken) << "\t" << t.token << ")\t\t\t\t;view\n";
+  t.out << "(define\t" << Qex(t.prevToken) << "\t" << t.token << ")\t\t\t\t;view\n";
 }
 
 /// #object: a numbered object n is the VYR actor actn; nothing is registered.
@@ -82,7 +82,7 @@ void DefineObject(Translation& t) {
   GetToken(t);
   GetToken(t);
   const bool numbered = !t.token.empty() && t.token[0] >= '0' && t.token[0] <= '9';
-  t.out << "(define\t" << QEX(t.prevToken) << "\t" << (numbered ? "act" : "") << t.token
+  t.out << "(define\t" << Qex(t.prevToken) << "\t" << (numbered ? "act" : "") << t.token
         << ")\t\t\t\t;object\n";
 }
 

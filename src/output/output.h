@@ -22,6 +22,16 @@
 /// work left for the person who finishes the port.
 inline constexpr const char* youDoIt = ";============ ";
 
+/// A word to be written in its QEX name form: a leading underscore, unless
+/// the word begins with a digit.
+struct QexName {
+  std::string_view word;
+  bool underscored() const { return word.empty() || word[0] < '0' || word[0] > '9'; }
+};
+inline QexName Qex(std::string_view word) {
+  return {word};
+}
+
 /// The gate's buffer: text gathered here goes to the sink when the buffer is
 /// full or flushed.
 class OutputBuffer : public std::streambuf {
@@ -80,6 +90,12 @@ class Output {
   }
   Output& operator<<(std::string_view text) {
     if (isOpen()) buffer_.append(text.data(), text.size());
+    return *this;
+  }
+  Output& operator<<(QexName name) {
+    if (!isOpen()) return *this;
+    if (name.underscored()) buffer_.append("_", 1);
+    buffer_.append(name.word.data(), name.word.size());
     return *this;
   }
   Output& operator<<(int n);
