@@ -226,7 +226,8 @@ void GetArgs(Translation& t) {
   // word does that character begin the next piece.
   if (*p == '\0') StayInFile(t, p);
   ++p;
-  std::string text = "(";
+  TextBuffer& text = t.token;
+  text.assign("(", 1);
   for (;; ++p) {
     StayInFile(t, p);
     if (*p == ')') break;
@@ -234,5 +235,4 @@ void GetArgs(Translation& t) {
   }
   t.is.current->pos = p + 1;
   text += ')';
-  t.token.assign(text);
 }
