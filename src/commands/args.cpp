@@ -45,7 +45,7 @@ std::string ReadAsRead(Translation& t) {
 /// A message number that names no message, or a word in its place, is
 /// reported and written as msgN or as the word's name form.
 std::string ReadMessage(Translation& t) {
-  if (const Symbol* message = GetMsg(t)) return message->text;
+  if (const Symbol* message = GetMsg(t)) return message->text();
   Warn(t, "Unknown message: " + t.token + "\n");
   return t.tokType == T_NUMBER ? "msg" + std::to_string(t.tokVal) : QEX(t.token);
 }

@@ -100,8 +100,8 @@ void DefineMessage(Translation& t) {
   const std::string name = "msg" + std::to_string(t.tokVal);
   GetToken(t);
   Symbol* message = AddSymbol(t, t.symbols, name.c_str(), T_MESSAGE);
-  message->text = MakeString(t);
-  t.out << "(define " << name << " " << message->text << ")\n";
+  message->setText(MakeString(t));
+  t.out << "(define " << name << " " << message->text() << ")\n";
 }
 
 /// #tokens: the one token after it is passed over.

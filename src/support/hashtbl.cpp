@@ -79,7 +79,10 @@ Object* HashTbl::add(Object* o) {
   if (findable(o, bucket)) {
     Name& named = entry(o->name());
     // Most names have one object: it is held without a vector of its own.
-    if (named.latest) named.earlier.push_back(named.latest);
+    if (named.latest) {
+      if (!named.earlier) named.earlier = std::make_unique<std::vector<Object*>>();
+      named.earlier->push_back(named.latest);
+    }
     named.latest = o;
     if (searchedBy_) searchedBy_->changed(named.text, named.hash);
   } else
@@ -94,14 +97,15 @@ Object* HashTbl::remove(Object* o) {
     int index = find(o->name(), NameHash(o->name()));
     if (index < 0) return nullptr;
     Name& entry = names_[static_cast<size_t>(index)];
-    std::vector<Object*>& earlier = entry.earlier;
+    std::vector<Object*>* earlier = entry.earlier.get();
     if (entry.latest == o) {
-      entry.latest = earlier.empty() ? nullptr : earlier.back();
-      if (!earlier.empty()) earlier.pop_back();
+      entry.latest = earlier && !earlier->empty() ? earlier->back() : nullptr;
+      if (earlier && !earlier->empty()) earlier->pop_back();
     } else {
-      auto found = std::find(earlier.rbegin(), earlier.rend(), o);
-      if (found == earlier.rend()) return nullptr;
-      earlier.erase(std::next(found).base());
+      if (!earlier) return nullptr;
+      auto found = std::find(earlier->rbegin(), earlier->rend(), o);
+      if (found == earlier->rend()) return nullptr;
+      earlier->erase(std::next(found).base());
     }
     if (searchedBy_) searchedBy_->changed(entry.text, entry.hash);
   } else {

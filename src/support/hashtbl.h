@@ -62,8 +62,10 @@ class HashTbl : public Object {
   struct Name {
     std::string text;
     size_t hash;
-    Object* latest = nullptr;      ///< the object a lookup finds; null when none is left
-    std::vector<Object*> earlier;  ///< the objects added before it, the latest last
+    Object* latest = nullptr;  ///< the object a lookup finds; null when none is left
+    /// The objects added before it, the latest last; made when a second
+    /// object of the name comes, which few names have.
+    std::unique_ptr<std::vector<Object*>> earlier;
   };
 
   /// The number of the bucket o belongs to.

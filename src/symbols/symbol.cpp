@@ -9,11 +9,16 @@ SymbolTables::SymbolTables() {
   syms.add(&flags);
 }
 
+const std::string& Symbol::text() const {
+  static const std::string none;
+  return text_ ? *text_ : none;
+}
+
 void Symbol::show(std::ostream& out) const {
   Object::show(out);
   out << ": type: " << type << " value: ";
   if (type == T_MESSAGE)
-    out << text;
+    out << text();
   else
     out << value;
 }

@@ -35,9 +35,15 @@ class Symbol : public Object {
   /// Writes the name, ": type: ", the type, " value: " and the value (the text of a message).
   void show(std::ostream& out) const override;
 
+  /// The VYR text of a message symbol; empty for any other symbol.
+  const std::string& text() const;
+  void setText(std::string text) { text_ = std::make_unique<std::string>(std::move(text)); }
+
   int16_t type;
   int16_t value = 0;
-  std::string text;  ///< the VYR text of a message symbol
+
+ private:
+  std::unique_ptr<std::string> text_;  ///< held apart: few symbols are messages
 };
 
 /// The symbol tables of one translation and the search list through which

@@ -198,7 +198,7 @@ TEST_F(DirectiveFile, MessageKeepsItsQuotedWrappedText) {
   Symbol* message = Lookup(t, "msg12");
   ASSERT_NE(message, nullptr);
   EXPECT_EQ(message->type, T_MESSAGE);
-  EXPECT_EQ(message->text, "\"" + k36 + "\nand more\"");
+  EXPECT_EQ(message->text(), "\"" + k36 + "\nand more\"");
 }
 
 TEST_F(DirectiveFile, ViewObjectAndTokensRegisterNothing) {

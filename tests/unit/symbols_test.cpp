@@ -56,7 +56,7 @@ TEST_F(SymbolsTest, ShowWritesNameTypeAndValue) {
   std::ostringstream text;
   AddSymbol(t, t.vars, "speed", T_VAR, 30)->show(text);
   Symbol* message = AddSymbol(t, t.symbols, "msg1", T_MESSAGE);
-  message->text = "\"Hello\"";
+  message->setText("\"Hello\"");
   text << "|";
   message->show(text);
   EXPECT_EQ(text.str(), "speed: type: 131 value: 30|msg1: type: 136 value: \"Hello\"");
