@@ -72,6 +72,19 @@ TEST(HashTbl, LatestOfTheSameNameShadowsTheEarlier) {
   EXPECT_EQ(table.lookup("count"), &first);
   EXPECT_EQ(table.remove(&second), nullptr);
   EXPECT_EQ(table.lookup("nothing"), nullptr);
+
+  // One taken from between the others, and one of a name that was never added.
+  Object third("count");
+  table.add(&second);
+  table.add(&third);
+  EXPECT_EQ(table.remove(&second), &second);
+  EXPECT_EQ(table.lookup("count"), &third);
+  EXPECT_EQ(table.remove(&third), &third);
+  EXPECT_EQ(table.lookup("count"), &first);
+  Object alone("alone"), stranger("alone");
+  table.add(&alone);
+  EXPECT_EQ(table.remove(&stranger), nullptr);
+  EXPECT_EQ(table.lookup("alone"), &alone);
 }
 
 TEST(HashTbl, NamesAreComparedWithTheirCase) {
