@@ -35,8 +35,12 @@ int main(int argc, char** argv) {
   RemoveTempFileOnSignal();
   // A batch makes and frees a translation for each file: the heap keeps
   // what it freed instead of giving it back to the system and asking for it
-  // again at the next file.
+  // again at the next file. Large blocks (the tables of a file of many
+  // definitions, as they grow) come from the heap too, so that a block given
+  // up for a larger one serves later requests instead of fresh pages, each
+  // of which costs the system a page fault.
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
   std::ios::sync_with_stdio(false);
   bool sharedFile = OutputAndErrorShareAFile();
   // Messages that go to a file of their own need not each be written at
