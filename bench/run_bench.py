@@ -7,9 +7,9 @@ In one run: the median time of zanto and of `LC_ALL=C wc -w` on a generated
 50 MB room file and their ratio (target: at most 1.2), zanto's throughput in
 MB/s, zanto's peak resident memory (from /usr/bin/time -v) at 1 MB and at 50 MB
 of input, and for each shape of input the time ratio per doubling of its size
-(2.0 is linear). Where zanto and wc -w are compared, their runs alternate
-(zanto, wc -w, zanto, ...), so that a change in the machine's speed during the
-runs touches both alike.
+(2.0 is linear). Runs that are compared alternate (zanto, wc -w, zanto, ...; a
+shape's sizes, small to large, again and again), so that a change in the
+machine's speed during the runs touches them alike.
 
 Then a table of the shapes whose whole input is the one file rm12.cg, at the
 largest size the growth section timed them: one long comment line
@@ -77,6 +77,8 @@ WC_TABLE = ["comment-line", "small-commands", "nesting", "vars", "and-terms", "u
 
 def generate(kind, amount, folder):
     subprocess.run([sys.executable, GEN, kind, amount, folder], check=True)
+    # The new file goes to the disk now, not while the first runs are timed.
+    os.sync()
 
 
 def timed(command, cwd, runs, log):
@@ -89,7 +91,7 @@ def timed(command, cwd, runs, log):
     warnings kept apart (a terminal, a log) never pays. A file rather than a
     pipe, so that no reader shares the processors with the timed run.
     """
-    return timed_side_by_side([command], cwd, runs, log)[0]
+    return timed_side_by_side([(command, cwd)], runs, log)[0]
 
 
 def one_run(command, cwd, log):
@@ -101,12 +103,13 @@ def one_run(command, cwd, log):
         return time.perf_counter() - start
 
 
-def timed_side_by_side(commands, cwd, runs, log):
-    """The median wall time of each command, the commands run in turn (A B A B ...)
-    so that a drift of the machine's speed during the runs reaches all of them alike."""
+def timed_side_by_side(commands, runs, log):
+    """The median wall time of each (command, folder), the commands run in turn
+    (A B A B ...) so that a drift of the machine's speed during the runs reaches
+    all of them alike."""
     times = [[] for _ in commands]
     for _ in range(runs):
-        for command, kept in zip(commands, times):
+        for (command, cwd), kept in zip(commands, times):
             kept.append(one_run(command, cwd, log))
     return [statistics.median(kept) for kept in times]
 
@@ -143,7 +146,8 @@ def single_file_sections(zanto, scratch, quick, runs):
     generate("room", big, big_dir)
     room = ["rm12.cg"]
     size_mb = os.path.getsize(os.path.join(big_dir, "rm12.cg")) / 1e6
-    t_zanto, t_wc = timed_side_by_side([[zanto] + room, ["wc", "-w"] + room], big_dir, runs, log)
+    t_zanto, t_wc = timed_side_by_side([([zanto] + room, big_dir), (["wc", "-w"] + room, big_dir)],
+                                       runs, log)
     print(f"room file: {size_mb:.1f} MB, median of {runs} runs")
     print(f"  zanto      {t_zanto:7.3f} s  {size_mb / t_zanto:7.1f} MB/s")
     print(f"  wc -w      {t_wc:7.3f} s  {size_mb / t_wc:7.1f} MB/s")
@@ -155,18 +159,19 @@ def single_file_sections(zanto, scratch, quick, runs):
     print("time ratio per doubling (2.00 is linear; target: at most 2.2)")
     against_wc = {}  # shape: its largest size, the file's MB, zanto's time and wc -w's
     for kind, sizes in (QUICK_SHAPES if quick else SHAPES).items():
-        times = []
-        for amount in sizes:
-            folder = os.path.join(scratch, f"{kind}-{amount}")
+        # Every size of the shape, and wc -w on the largest, timed in turn.
+        folders = [os.path.join(scratch, f"{kind}-{amount}") for amount in sizes]
+        for amount, folder in zip(sizes, folders):
             generate(kind, amount, folder)
-            if amount == sizes[-1] and kind in WC_TABLE:
-                mb = os.path.getsize(os.path.join(folder, "rm12.cg")) / 1e6
-                t_zanto, t_wc = timed_side_by_side([[zanto] + room, ["wc", "-w"] + room],
-                                                   folder, runs, log)
-                times.append(t_zanto)
-                against_wc[kind] = (amount, mb, t_zanto, t_wc)
-            else:
-                times.append(timed([zanto] + room, folder, runs, log))
+        commands = [([zanto] + room, folder) for folder in folders]
+        if kind in WC_TABLE:
+            commands.append((["wc", "-w"] + room, folders[-1]))
+        times = timed_side_by_side(commands, runs, log)
+        if kind in WC_TABLE:
+            t_wc = times.pop()
+            mb = os.path.getsize(os.path.join(folders[-1], "rm12.cg")) / 1e6
+            against_wc[kind] = (sizes[-1], mb, times[-1], t_wc)
+        for folder in folders:
             shutil.rmtree(folder)
         ratios = "  ".join(f"{b / a:.2f}" for a, b in zip(times, times[1:]))
         shown = "  ".join(f"{t:.3f}" for t in times)
