@@ -46,7 +46,11 @@ void DefineWord(Translation& t) {
   const Symbol* value = Lookup(t, t.token);
   const bool isName = value && (value->type == T_VAR || value->type == T_FLAG);
   t.out << "(define " << Qex(name) << " ";
-  t.out << (isName ? QEX(t.token) : t.token.str()) << ")\n";
+  if (isName)
+    t.out << Qex(t.token);
+  else
+    t.out << t.token;
+  t.out << ")\n";
   if (value && NeedDefinition(*value))
     AddSymbol(t, t.symbols, name.c_str(), value->type, value->value);
 }

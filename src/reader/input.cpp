@@ -166,18 +166,17 @@ void Warn(Translation& t, std::initializer_list<std::string_view> message) {
     t.warningPlace = Where(t);
     t.warningPlaceLine = -1;
   }
+  TextBuffer& held = t.heldWarnings;
+  held += t.warningPlace;
+  for (std::string_view piece : message) held += piece;
   if (!t.keepOrder) {
-    // A stream apart from the translation waits for nothing: the line joins
-    // the warnings held back, handed on a block at a time.
-    TextBuffer& held = t.heldWarnings;
-    held += t.warningPlace;
-    for (std::string_view piece : message) held += piece;
+    // A stream apart from the translation waits for nothing: the line stays
+    // with the warnings held back, handed on a block at a time.
     if (held.size() >= HELD_WARNINGS_BLOCK) t.handOnWarnings();
     return;
   }
-  std::string& line = t.warningLine;
-  line = t.warningPlace;
-  for (std::string_view piece : message) line.append(piece);
-  // One write, also to an unbuffered stream.
-  t.err.write(line.data(), static_cast<std::streamsize>(line.size()));
+  // Nothing is held when the streams share a file: the line goes at once, in
+  // one write, also to an unbuffered stream.
+  t.err.write(held.data(), static_cast<std::streamsize>(held.size()));
+  held.clear();
 }

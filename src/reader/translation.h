@@ -65,9 +65,9 @@ struct Translation : SymbolTables {
   /// The translation and the messages share one file: each message waits for
   /// the text written before it.
   bool keepOrder = true;
-  long warningCount = 0;    ///< the warnings given so far
-  std::string warningLine;  ///< the warning being written, its room kept for the next
-  /// Warnings to a stream apart from the translation, not yet handed to it.
+  long warningCount = 0;  ///< the warnings given so far
+  /// The warning being written; to a stream apart from the translation, also
+  /// the warnings before it that are not yet handed on.
   TextBuffer heldWarnings;
   std::string warningPlace;             ///< "name:line: " of the last warning
   unsigned long warningPlaceStack = 0;  ///< the input stack's changes when it was made

@@ -81,11 +81,6 @@ class TextBuffer {
     a += b.view();
     return a;
   }
-  friend std::string operator+(const TextBuffer& a, const char* b) {
-    std::string s(a.view());
-    s += b;
-    return s;
-  }
   friend std::ostream& operator<<(std::ostream& os, const TextBuffer& text) {
     return os << text.view();
   }
