@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "driver/zanto.h"
-#include "support/wholefile.h"
+#include "batch/wholefile.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "driver/batch.h"
+#include "batch/batch.h"
 #include "statements/translate.h"
 #include "support/eprintf.h"
 #include "support/exargs.h"

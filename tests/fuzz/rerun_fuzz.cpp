@@ -44,7 +44,7 @@
 #include <vector>
 
 #include "fuzz_checks.h"
-#include "support/merge.h"
+#include "batch/merge.h"
 
 namespace {
 

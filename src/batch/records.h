@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "support/wholefile.h"
+#include "batch/wholefile.h"
 
 class RecordFolder {
  public:

@@ -1,7 +1,7 @@
 // Files read and written whole: what each gives back, why a write fails, that
 // a pending file shows under its name only once placed, and that the signal handlers leave a signal
 // alone that was ignored at start.
-#include "support/wholefile.h"
+#include "batch/wholefile.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -3,7 +3,7 @@
 // umask; it is synced before the rename that puts it in place. The signals
 // that remove it are held back while it is made or renamed, so that no
 // signal finds a temporary that is not yet (or no longer) remembered.
-#include "support/wholefile.h"
+#include "batch/wholefile.h"
 
 #include <fcntl.h>
 #include <signal.h>

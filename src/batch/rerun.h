@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/wholefile.h"
+#include "batch/wholefile.h"
 
 /// What became of an output.
 enum class OutputState {

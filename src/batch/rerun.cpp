@@ -1,10 +1,10 @@
 // The re-run rules, one case of the output and its record at a time.
-#include "driver/rerun.h"
+#include "batch/rerun.h"
 
 #include <sys/stat.h>
 
 #include "output/output.h"
-#include "support/merge.h"
+#include "batch/merge.h"
 
 namespace {
 

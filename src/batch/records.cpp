@@ -7,7 +7,7 @@
 // record is written now; otherwise the output kept its older text and so does the record. Either
 // way the pair agrees again before anything else is done. The folder is made when the first record
 // is written; the output folder itself is locked for the run.
-#include "driver/records.h"
+#include "batch/records.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

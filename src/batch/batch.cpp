@@ -5,7 +5,7 @@
 // translation are merged into it. An output that would overwrite a source
 // file of the run, or that an earlier file of the run already took, is
 // refused for that file. A file named more than once is translated once.
-#include "driver/batch.h"
+#include "batch/batch.h"
 
 #include <sys/stat.h>
 
@@ -20,8 +20,8 @@
 #include <utility>
 #include <variant>
 
-#include "driver/records.h"
-#include "driver/rerun.h"
+#include "batch/records.h"
+#include "batch/rerun.h"
 #include "statements/room.h"
 #include "statements/translate.h"
 #include "support/dosfs.h"

@@ -4,7 +4,7 @@
 // chunks, whose base lines both sides keep in place, and changed chunks
 // between them, each taken from the side that changed it, taken once when both
 // made the same change, or written as a conflict hunk.
-#include "support/merge.h"
+#include "batch/merge.h"
 
 #include <algorithm>
 #include <cstddef>

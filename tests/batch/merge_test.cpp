@@ -2,7 +2,7 @@
 // at the start and the end, adjacent changes, deletions, empty texts, last
 // lines without a line feed, insertions at one point), the laws every merge
 // keeps over many generated edits, and a clean merge of long texts.
-#include "support/merge.h"
+#include "batch/merge.h"
 
 #include <gtest/gtest.h>
 
