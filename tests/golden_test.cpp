@@ -14,6 +14,7 @@
 // begin with '_' hold files that several cases link to; the copy follows links.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,6 +34,17 @@ std::string ReadFile(const fs::path& path) {
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
+}
+
+/// The data of a gzip file (the program's records), or a note that it is none.
+std::string ReadGzipFile(const fs::path& path) {
+  gzFile file = gzopen(path.c_str(), "rb");
+  if (!file) return "<not readable>";
+  std::string text;
+  char block[4096];
+  for (int n; (n = gzread(file, block, sizeof block)) > 0;) text.append(block, n);
+  gzclose(file);
+  return text;
 }
 
 std::string Trimmed(std::string text) {
@@ -90,12 +102,24 @@ void CopyCase(const fs::path& dir, const fs::path& run) {
       fs::copy(entry.path(), run / entry.path().filename(), fs::copy_options::recursive);
 }
 
-/// The regular files directly inside a folder, by name, with their bytes.
-std::map<std::string, std::string> FilesIn(const fs::path& dir) {
+/// The regular files directly inside a folder, by name, with their bytes. With
+/// unzip, a file in gzip form (a record of the program's) stands under its
+/// name with ".gz" added, with its data: an expected folder holds it as plain
+/// text under that name.
+std::map<std::string, std::string> FilesIn(const fs::path& dir, bool unzip) {
   std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(dir))
-    files[entry.path().filename().string()] =
-        entry.is_regular_file() ? ReadFile(entry.path()) : "<not a regular file>";
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file()) {
+      files[name] = "<not a regular file>";
+      continue;
+    }
+    std::string bytes = ReadFile(entry.path());
+    if (unzip && bytes.starts_with("\x1f\x8b"))
+      files[name + ".gz"] = ReadGzipFile(entry.path());
+    else
+      files[name] = std::move(bytes);
+  }
   return files;
 }
 
@@ -105,7 +129,7 @@ void ExpectFiles(const fs::path& expected, const fs::path& run) {
     fs::path relative = fs::relative(entry.path(), expected);
     if (entry.is_directory()) {
       ASSERT_TRUE(fs::is_directory(run / relative)) << relative << " is missing";
-      EXPECT_EQ(FilesIn(run / relative), FilesIn(entry.path()))
+      EXPECT_EQ(FilesIn(run / relative, true), FilesIn(entry.path(), false))
           << "the files in " << relative << " differ";
     } else if (relative.parent_path().empty()) {
       EXPECT_EQ(ReadFile(run / relative), ReadFile(entry.path())) << relative << " differs";

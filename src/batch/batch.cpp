@@ -13,13 +13,14 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 
+#include "batch/posixdisk.h"
 #include "batch/records.h"
 #include "batch/rerun.h"
 #include "statements/room.h"
@@ -68,25 +69,17 @@ std::string Shown(const std::string& dir, const std::string& name) {
   return dir + (last == '/' || last == '\\' ? "" : "/") + name;
 }
 
+/// The source's path relative to the output folder, as the record keeps it.
+std::string SourceFromFolder(const std::string& file, const std::string& folder) {
+  std::error_code ec;
+  fs::path source = fs::absolute(HostPath(ResolveDosPath(file).value_or(file)), ec);
+  fs::path dir = fs::absolute(folder, ec);
+  return source.lexically_normal().lexically_relative(dir.lexically_normal()).generic_string();
+}
+
 /// "1 marked line", "2 marked lines".
 std::string Count(long n, const std::string& thing) {
   return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
-}
-
-/// The words after an output's name in its line, for the states that have one.
-std::string StateWords(OutputState state, long conflicts) {
-  if (state == OutputState::KeptReadOnly) return " kept: read-only";
-  if (conflicts > 0) return " with " + Count(conflicts, "conflict") + " to resolve";
-  switch (state) {
-    case OutputState::Unchanged:
-      return " unchanged";
-    case OutputState::KeptByHand:
-      return " kept as changed by hand";
-    case OutputState::Merged:
-      return " merged with the changes made by hand";
-    default:
-      return "";
-  }
 }
 
 /// "A, B."
@@ -103,9 +96,11 @@ struct Pending {
   bool translated = false;  ///< false: its output is not written (its messages say why)
   std::string next;         ///< its translation
   FileRun run;
-  FileText current;                  ///< its output as it stood
-  Rerun plan;                        ///< what becomes of the output
-  std::unique_ptr<PendingFile> out;  ///< the output's new text, written but not yet placed
+  FileText current;  ///< its output as it stood
+  FileStamp stamp;   ///< ... and its stamp
+  RecordRead record;
+  Rerun plan;       ///< what becomes of the output
+  TempId out = -1;  ///< the output's new text, written but not yet placed
 };
 
 /// Files are translated in groups: every output of a group is written to a
@@ -114,16 +109,14 @@ struct Pending {
 /// the disk many times more. A group ends after so many files or bytes.
 constexpr size_t GROUP_FILES = 32;
 constexpr size_t GROUP_BYTES = size_t{16} << 20;
-// Beside a group's outputs, a journal or a record may be pending too.
-static_assert(GROUP_FILES + 2 <= PENDING_FILES_REMOVED_ON_SIGNAL);
 
 class Batch {
  public:
-  Batch(const std::vector<std::string>& files, const std::string& dir, std::ostream& err,
-        int16_t verbose)
-      : dir_(dir), folder_(HostPath(dir)), err_(err), verbose_(verbose) {
+  Batch(const BatchOptions& options, Disk& disk, std::ostream& err)
+      : options_(options), folder_(HostPath(options.dir)), disk_(disk), err_(err) {
+    warnings_ = options.earlierWarnings;
     std::set<FileKey> named;
-    for (const std::string& file : files) {
+    for (const std::string& file : options.files) {
       FileKey key = KeyOf(file);
       if (!named.insert(key).second) continue;
       files_.push_back(file);
@@ -131,14 +124,16 @@ class Batch {
     }
   }
 
-  int Run() {
-    RecordFolder records(folder_, dir_);
+  int run() {
+    std::string notes;
+    RecordFolder records(disk_, folder_, options_.dir, notes);
     records_ = &records;
+    err_ << notes;
     ListFolder();
     std::vector<Pending> group;
     size_t bytes = 0;
     for (const std::string& file : files_) {
-      group.push_back(Translate(file, group.empty()));
+      group.push_back(TranslateFile(file, group.empty()));
       const Pending& done = group.back();
       bytes += done.messages.size() + done.next.size() + done.current.text.size();
       if (group.size() == GROUP_FILES || bytes >= GROUP_BYTES) {
@@ -147,6 +142,7 @@ class Batch {
       }
     }
     Finish(group);
+    CountFailedOutputs();
     err_ << translated_ << " of " << files_.size() << " files translated, "
          << Count(marked_, "marked line") << " left, " << Count(warnings_, "warning") << ".\n";
     if (!failed_.empty()) err_ << "Not translated: " << Listed(failed_) << "\n";
@@ -158,26 +154,26 @@ class Batch {
   /// Translates one file and writes its output's new text, if any, to a
   /// temporary. The first file of a group shows its messages at once; the
   /// others keep them until the files before them are reported.
-  Pending Translate(const std::string& file, bool first) {
+  Pending TranslateFile(const std::string& file, bool first) {
     Pending p;
     p.file = file;
     p.name = OutputName(file);
-    p.shown = Shown(dir_, p.name);
+    p.shown = Shown(options_.dir, p.name);
     std::ostringstream messages;
     std::ostream& err = first ? err_ : messages;
-    p.translated = Output(p, err);
+    p.translated = TranslateAndPlan(p, err);
     p.messages = std::move(messages).str();
     return p;
   }
 
   /// Translates the file and plans what becomes of its output; false when the
   /// file is not translated.
-  bool Output(Pending& p, std::ostream& err) {
+  bool TranslateAndPlan(Pending& p, std::ostream& err) {
     std::ostringstream text;
     if (p.name.empty()) {
       // A name that ends in a folder separator names no file: its run gives
       // the message a single run would give, and there is nothing to write.
-      warnings_ += TranslateOne(p.file, text, err, verbose_, false).warnings;
+      warnings_ += TranslateOne(p.file, text, err, options_.verbose, false, &seen_).warnings;
       return false;
     }
     if (std::optional<std::string> refusal = Refusal(p.name, p.shown)) {
@@ -186,7 +182,7 @@ class Batch {
     }
     taken_.emplace(p.name, p.file);
     // The translation goes to a file of its own: messages need not wait for it.
-    p.run = TranslateOne(p.file, text, err, verbose_, false);
+    p.run = TranslateOne(p.file, text, err, options_.verbose, false, &seen_);
     warnings_ += p.run.warnings;
     if (p.run.status != 0) return false;
     p.next = std::move(text).str();
@@ -196,21 +192,28 @@ class Batch {
   /// Plans what becomes of the output as the re-run rules say, and writes
   /// its new text, if any, to a temporary; false when it cannot be written.
   bool Plan(Pending& p, std::ostream& err) {
-    p.current = records_->readOutput(p.name);
-    FileText record = records_->read(p.name);
-    for (const std::string* error : {&p.current.error, &record.error})
-      if (!error->empty()) return CantWrite(err, p.shown, *error);
-    p.plan = PlanRerun(p.next, p.current, record, p.shown + " as changed by hand",
-                       "the new translation of " + p.file);
-    if (p.plan.state == OutputState::NotOurs) {
-      err << "Can't write " << p.shown
-          << ": it was not written by zanto; move it away to translate again\n";
+    p.current = records_->readOutput(p.name, p.stamp);
+    if (!p.current.error.empty()) return CantWrite(err, p.shown, p.current.error);
+    p.record = records_->read(p.name);
+    p.plan =
+        PlanRerun({p.next, p.current, p.record, options_.adopt, p.shown + " as changed by hand",
+                   "the earlier translation of " + p.file, "the new translation of " + p.file});
+    if (p.plan.state == OutputState::NoRecord) {
+      err << "Can't write " << p.shown << ": zanto has no record of it; zanto --adopt keeps "
+          << p.shown << " as it stands\n";
+      return false;
+    }
+    if (p.plan.state == OutputState::RecordDamaged) {
+      err << "Can't write " << p.shown << ": its record " << records_->shownRecord(p.record.file)
+          << " is damaged; zanto --adopt keeps " << p.shown << " as it stands\n";
       return false;
     }
     if (p.plan.out) {
       std::optional<mode_t> mode;
       if (p.current.exists) mode = p.current.mode;
-      p.out = records_->prepare(*p.plan.out, mode);
+      std::string error;
+      p.out = records_->prepare(*p.plan.out, mode, error);
+      if (p.out < 0) return CantWrite(err, p.shown, error);
     }
     return true;
   }
@@ -218,13 +221,21 @@ class Batch {
   /// Syncs the group's outputs to the disk, then puts each in place and
   /// reports it, in the order the files were named.
   void Finish(std::vector<Pending>& group) {
-    for (Pending& p : group)
-      if (p.out) p.out->sync();
+    for (Pending& p : group) {
+      if (p.out < 0) continue;
+      std::string error = records_->sync(p.out);
+      if (error.empty()) continue;
+      records_->drop(p.out);
+      p.out = -1;
+      p.messages += "Can't write the translation to " + p.shown + ": " + error + "\n";
+      p.translated = false;
+    }
     for (Pending& p : group) {
       err_ << p.messages;
       if (!p.translated || !Update(p)) {
         err_ << p.file << ": not translated\n";
         failed_.push_back(p.file);
+        failedOutputs_.push_back({p.name});
       }
     }
     group.clear();
@@ -235,16 +246,21 @@ class Batch {
   /// when it could not be written.
   bool Update(Pending& p) {
     if (p.plan.out || p.plan.record) {
-      std::string error = records_->update(p.name, p.out.get(), p.plan.out ? *p.plan.out : "",
-                                           p.next, !p.current.exists);
-      p.out.reset();
+      OutputUpdate update{p.name,
+                          p.out,
+                          p.plan.out ? *p.plan.out : "",
+                          {p.next, SourceFromFolder(p.file, folder_)},
+                          p.stamp};
+      p.out = -1;
+      std::string error = records_->update(update);
+      if (error == CHANGED_WHILE_RUNNING) {
+        err_ << "Can't write " << p.shown << ": " << error << "\n";
+        return false;
+      }
       if (!error.empty()) return CantWrite(err_, p.shown, error);
     }
     const std::string& output = p.plan.out ? *p.plan.out : p.current.text;
-    // An output that is the translation has the marked lines the gate counted
-    // as it wrote them; one changed by hand has those that begin its lines.
-    long marked = output == p.next ? p.run.markedLines : CountMarkedLines(output);
-    Report(p.file, p.shown, p.plan, output, marked, p.run.warnings);
+    Report(p, CountMarkers(output));
     return true;
   }
 
@@ -254,40 +270,52 @@ class Batch {
   }
 
   /// The file's line, and its part of the summary.
-  void Report(const std::string& file, const std::string& shown, const Rerun& plan,
-              const std::string& output, long marked, long warnings) {
-    long conflicts = CountConflicts(output);
-    err_ << file << " -> " << shown << StateWords(plan.state, conflicts) << " ("
-         << Count(marked, "marked line") << (warnings > 0 ? ", " + Count(warnings, "warning") : "")
-         << ")\n";
+  void Report(const Pending& p, long marked) {
+    err_ << p.file << " -> " << p.shown << StateWords(p.plan.state, p.plan.conflicts) << " ("
+         << Count(marked, "marked line")
+         << (p.run.warnings > 0 ? ", " + Count(p.run.warnings, "warning") : "") << ")\n";
     ++translated_;
     marked_ += marked;
-    if (conflicts > 0) conflicted_.push_back(shown);
+    counted_.insert(p.name);
+    if (p.plan.conflicts > 0 || p.plan.state == OutputState::KeptConflicts)
+      conflicted_.push_back(p.shown);
+  }
+
+  /// Adds the marked lines of the outputs of the files not translated, as
+  /// they stand, to the summary: each output once.
+  void CountFailedOutputs() {
+    for (const Failed& file : failedOutputs_) {
+      if (file.name.empty() || !counted_.insert(file.name).second) continue;
+      FileStamp stamp;
+      FileText output = records_->readOutput(file.name, stamp);
+      if (output.error.empty()) marked_ += CountMarkers(output.text);
+    }
   }
 
   /// Notes the names in the output folder by their lower-cased spelling, so
   /// that an output name can be matched as DOS matches it without listing the
   /// folder again for each file.
   void ListFolder() {
-    std::error_code ec;
-    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
-      std::string entry = it->path().filename().string();
+    for (const std::string& entry : disk_.list(Where::Output))
       existing_.emplace(Lower(entry), entry);
-    }
   }
 
   /// The file that writing the output would replace: the file of that exact
   /// name, or else the one a DOS name of that spelling stands for (rm2.cG is
   /// rm2.cg).
-  std::optional<FileId> OutputId(const std::string& name) const {
-    if (auto id = IdOf(folder_ + "/" + name)) return id;
-    auto entry = existing_.find(Lower(name));
-    if (entry == existing_.end()) return std::nullopt;
-    return IdOf(folder_ + "/" + entry->second);
+  std::optional<FileId> OutputId(const std::string& name) {
+    FileStamp stamp = disk_.stamp(Where::Output, name);
+    if (!stamp.exists) {
+      auto entry = existing_.find(Lower(name));
+      if (entry == existing_.end()) return std::nullopt;
+      stamp = disk_.stamp(Where::Output, entry->second);
+      if (!stamp.exists) return std::nullopt;
+    }
+    return FileId{stamp.device, stamp.inode};
   }
 
   /// Why the output may not be written, or nothing when it may.
-  std::optional<std::string> Refusal(const std::string& name, const std::string& shown) const {
+  std::optional<std::string> Refusal(const std::string& name, const std::string& shown) {
     if (auto id = OutputId(name)) {
       auto source = sources_.find(*id);
       if (source != sources_.end())
@@ -299,16 +327,24 @@ class Batch {
     return std::nullopt;
   }
 
+  /// A file not translated, with its output's name.
+  struct Failed {
+    std::string name;
+  };
+
+  const BatchOptions& options_;
   std::vector<std::string> files_;  ///< the files named, each once
-  std::string dir_;
-  std::string folder_;
+  std::string folder_;              ///< the output folder as this machine names it
+  Disk& disk_;
   std::ostream& err_;
-  int16_t verbose_;
   RecordFolder* records_ = nullptr;
   std::map<FileId, std::string> sources_;         ///< every source of the run, first name kept
   std::map<std::string, std::string> taken_;      ///< outputs already taken, by name
   std::map<std::string, std::string> existing_;   ///< the output folder's names, by lower case
+  std::unordered_set<std::string> seen_;          ///< the warnings given so far
   std::vector<std::string> failed_, conflicted_;  ///< files not translated, outputs in conflict
+  std::vector<Failed> failedOutputs_;             ///< the outputs of the files not translated
+  std::set<std::string> counted_;                 ///< outputs whose marked lines are summed
   size_t translated_ = 0;
   long marked_ = 0;
   long warnings_ = 0;
@@ -322,7 +358,11 @@ std::string OutputName(const std::string& source) {
   return file;
 }
 
-int TranslateAll(const std::vector<std::string>& files, const std::string& dir, std::ostream& err,
-                 int16_t verbose) {
-  return Batch(files, dir, err, verbose).Run();
+int TranslateAll(const BatchOptions& options, std::ostream& err) {
+  PosixDisk disk;
+  return TranslateAll(options, disk, err);
+}
+
+int TranslateAll(const BatchOptions& options, Disk& disk, std::ostream& err) {
+  return Batch(options, disk, err).run();
 }

@@ -1,164 +1,174 @@
 // The record folder. Before an existing output changes, the journal
 // (.zanto/.zanto-journal) notes its name, its new record and the text it is
 // about to get; then the output is written, then its record, then the journal
-// goes. A new output needs none: its record is written first, and a record
-// whose output is missing stands for an output deleted. A run that finds a journal left by a killed
-// run compares the output with the text noted: when they agree the output was written and its
-// record is written now; otherwise the output kept its older text and so does the record. Either
-// way the pair agrees again before anything else is done. The folder is made when the first record
-// is written; the output folder itself is locked for the run.
+// goes. A run that finds a journal left by a killed run compares the output
+// with the text noted: when they agree the output was written and its record
+// is written now; otherwise the output kept its older text and so does the
+// record. Either way the pair agrees again before anything else is done. A
+// new output needs no journal: it takes its name first, with a rename that
+// never replaces a file, then its record; a killed run leaves it without a
+// record, and the next run records it while it is still the translation.
 #include "batch/records.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <filesystem>
-#include <sstream>
-
+#include "batch/wholefile.h"
 #include "support/fatal.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* RECORD_FOLDER = ".zanto";
 constexpr const char* JOURNAL_NAME = ".zanto-journal";
-constexpr const char* JOURNAL_MAGIC = "zanto journal 1\n";
 
 std::string Slashed(const std::string& dir) {
-  return dir.empty() || dir.back() == '/' ? dir : dir + "/";
-}
-
-/// The journal's text: the magic line, the three lengths on a line, then the
-/// name, the record and the output's text one after the other.
-std::string JournalText(const std::string& name, const std::string& record,
-                        const std::string& out) {
-  return JOURNAL_MAGIC + std::to_string(name.size()) + " " + std::to_string(record.size()) + " " +
-         std::to_string(out.size()) + "\n" + name + record + out;
-}
-
-struct Journal {
-  std::string name, record, out;
-};
-
-std::optional<Journal> ParseJournal(const std::string& text) {
-  std::string magic = JOURNAL_MAGIC;
-  if (text.compare(0, magic.size(), magic) != 0) return std::nullopt;
-  size_t lineEnd = text.find('\n', magic.size());
-  if (lineEnd == std::string::npos) return std::nullopt;
-  std::istringstream lengths(text.substr(magic.size(), lineEnd - magic.size()));
-  size_t name = 0, record = 0, out = 0;
-  if (!(lengths >> name >> record >> out)) return std::nullopt;
-  size_t at = lineEnd + 1;
-  if (text.size() - at != name + record + out) return std::nullopt;
-  Journal journal{text.substr(at, name), text.substr(at + name, record),
-                  text.substr(at + name + record, out)};
-  // The name is an output's: one name in the folder, never a path.
-  if (journal.name.empty() || journal.name.find('/') != std::string::npos || journal.name == "." ||
-      journal.name == "..")
-    return std::nullopt;
-  return journal;
+  char last = dir.empty() ? '/' : dir.back();
+  return last == '/' || last == '\\' ? dir : dir + "/";
 }
 
 }  // namespace
 
-RecordFolder::RecordFolder(const std::string& folder, const std::string& shown)
-    : folder_(Slashed(folder)), records_(Slashed(folder) + RECORD_FOLDER) {
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  lock_ = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (lock_ < 0) Fatal("Can't make the folder " + shown + "\n");
-  if (flock(lock_, LOCK_EX | LOCK_NB) != 0) {
-    close(lock_);
-    lock_ = -1;
+RecordFolder::RecordFolder(Disk& disk, const std::string& folder, const std::string& shown,
+                           std::string& notes)
+    : disk_(disk), shown_(shown) {
+  std::string error = disk_.openFolder(folder);
+  if (!error.empty()) Fatal("Can't make the folder " + shown + ": " + error + "\n");
+  if (!disk_.lock())
     Fatal("Another zanto is translating into " + shown + "; run again when it has finished\n");
+  switch (disk_.recordFolder(false, error)) {
+    case RecordFolderKind::Missing:
+      return;
+    case RecordFolderKind::Folder:
+      recordsMade_ = true;
+      disk_.removeStaleTemps();
+      Recover(notes);
+      return;
+    case RecordFolderKind::SymbolicLink:
+      Fatal("Can't use " + shownRecord("") + ": it is a symbolic link\n");
+    case RecordFolderKind::NotAFolder:
+      Fatal("Can't use " + shownRecord("") + ": it is not a folder\n");
+    case RecordFolderKind::Unreadable:
+      Fatal("Can't use " + shownRecord("") + ": " + error + "\n");
   }
-  if (fs::is_directory(records_, ec)) {
-    RemoveStaleTempFiles(records_);
-    Recover();
+}
+
+std::string RecordFolder::shownRecord(const std::string& file) const {
+  return Slashed(shown_) + ".zanto" + (file.empty() ? "" : "/" + file);
+}
+
+RecordRead RecordFolder::read(const std::string& name) {
+  RecordRead found;
+  found.file = name;
+  FileText file = disk_.read(Where::Records, name);
+  if (!file.exists) return found;
+  if (!file.error.empty()) {
+    found.kind = RecordRead::Damaged;
+    return found;
   }
+  if (!LooksGzipped(file.text)) {
+    // A record in the plain form of earlier versions: the text alone.
+    found.kind = RecordRead::Good;
+    found.plain = true;
+    found.record.text = std::move(file.text);
+    return found;
+  }
+  DecodedRecord decoded = DecodeRecord(file.text);
+  found.kind = decoded.error.empty() ? RecordRead::Good : RecordRead::Damaged;
+  found.record = std::move(decoded.record);
+  return found;
 }
 
-RecordFolder::~RecordFolder() {
-  if (lock_ >= 0) close(lock_);
+FileText RecordFolder::readOutput(const std::string& name, FileStamp& stamp) {
+  stamp = disk_.stamp(Where::Output, name);
+  return disk_.read(Where::Output, name);
 }
 
-std::string RecordFolder::OutputPath(const std::string& name) const {
-  return folder_ + name;
-}
-
-std::string RecordFolder::RecordPath(const std::string& name) const {
-  return records_ + "/" + name;
-}
-
-std::string RecordFolder::JournalPath() const {
-  return records_ + "/" + JOURNAL_NAME;
-}
-
-FileText RecordFolder::read(const std::string& name) const {
-  return ReadWholeFile(RecordPath(name));
-}
-
-FileText RecordFolder::readOutput(const std::string& name) const {
-  return ReadWholeFile(OutputPath(name));
-}
-
-void RecordFolder::Recover() {
-  FileText journal = ReadWholeFile(JournalPath());
+void RecordFolder::Recover(std::string& notes) {
+  FileText journal = disk_.read(Where::Records, JOURNAL_NAME);
   if (!journal.exists) return;
-  if (auto entry = ParseJournal(journal.text)) {
-    FileText output = ReadWholeFile(OutputPath(entry->name));
-    if (output.exists && output.error.empty() && output.text == entry->out)
-      WriteRecord(entry->name, entry->record);
+  std::optional<JournalEntry> entry;
+  if (journal.error.empty()) entry = DecodeJournal(journal.text);
+  if (entry) {
+    FileText output = disk_.read(Where::Output, entry->name);
+    if (output.exists && output.error.empty() && output.text == entry->out &&
+        !WriteRecord(entry->name, entry->record).empty())
+      return;  // the journal stays for the next run
+  } else {
+    notes += "The journal " + shownRecord(JOURNAL_NAME) + " is damaged (" +
+             (journal.error.empty() ? "it fails its checks" : journal.error) +
+             "); the update it held is dropped\n";
   }
-  unlink(JournalPath().c_str());
-}
-
-std::unique_ptr<PendingFile> RecordFolder::prepare(const std::string& text,
-                                                   std::optional<mode_t> mode) {
-  MakeRecordFolder();
-  return std::make_unique<PendingFile>(records_, text, mode);
-}
-
-std::string RecordFolder::update(const std::string& name, PendingFile* out,
-                                 const std::string& outText, const std::string& record,
-                                 bool fresh) {
-  std::string error = MakeRecordFolder();
-  if (!error.empty()) return error;
-  if (!out) return WriteRecord(name, record);
-  if (!out->error().empty()) return out->error();
-  if (fresh) {
-    // A new output needs no journal: its record goes first, and a record
-    // without its output is an output deleted, which the next run makes again.
-    error = WriteRecord(name, record);
-    if (!error.empty()) return error;
-    out->place(OutputPath(name));
-    return out->error();
-  }
-  error = WriteWholeFile(JournalPath(), records_, JournalText(name, record, outText), std::nullopt,
-                         Durability::Cached);
-  if (!error.empty()) return error;
-  if (!out->place(OutputPath(name))) {
-    // The output kept its older text: there is nothing to complete.
-    unlink(JournalPath().c_str());
-    return out->error();
-  }
-  // When the record cannot be written, the journal stays for the next run.
-  error = WriteRecord(name, record);
-  if (error.empty()) unlink(JournalPath().c_str());
-  return error;
+  std::string error = disk_.remove(Where::Records, JOURNAL_NAME);
+  if (!error.empty())
+    notes += "Can't remove the journal " + shownRecord(JOURNAL_NAME) + ": " + error + "\n";
 }
 
 std::string RecordFolder::MakeRecordFolder() {
   if (recordsMade_) return "";
-  std::error_code ec;
-  fs::create_directory(records_, ec);
-  recordsMade_ = !ec;
-  return ec ? ec.message() : "";
+  std::string error;
+  RecordFolderKind kind = disk_.recordFolder(true, error);
+  if (kind == RecordFolderKind::SymbolicLink) return "its record folder is a symbolic link";
+  if (kind == RecordFolderKind::NotAFolder) return "its record folder is not a folder";
+  if (kind != RecordFolderKind::Folder)
+    return error.empty() ? "can't make the record folder" : error;
+  recordsMade_ = true;
+  return "";
 }
 
-std::string RecordFolder::WriteRecord(const std::string& name, const std::string& record) {
-  return WriteWholeFile(RecordPath(name), records_, record, std::nullopt, Durability::Cached);
+TempId RecordFolder::prepare(const std::string& text, std::optional<mode_t> mode,
+                             std::string& error) {
+  error = MakeRecordFolder();
+  if (!error.empty()) return -1;
+  return disk_.writeTemp(text, mode, error);
+}
+
+std::string RecordFolder::WriteFile(Where where, const std::string& name,
+                                    const std::string& bytes) {
+  std::string error;
+  TempId temp = disk_.writeTemp(bytes, std::nullopt, error);
+  if (temp < 0) return error;
+  return disk_.place(temp, where, name, true);
+}
+
+std::string RecordFolder::WriteRecord(const std::string& name, const RecordText& record) {
+  return WriteFile(Where::Records, name, EncodeRecord(record));
+}
+
+std::string RecordFolder::update(const OutputUpdate& update) {
+  std::string error = MakeRecordFolder();
+  if (!error.empty()) {
+    disk_.drop(update.out);
+    return error;
+  }
+  if (update.out < 0) return WriteRecord(update.name, update.record);
+  return update.stamp.exists ? UpdateExisting(update) : UpdateFresh(update);
+}
+
+std::string RecordFolder::UpdateFresh(const OutputUpdate& update) {
+  std::string error = disk_.place(update.out, Where::Output, update.name, false);
+  if (!error.empty()) {
+    if (disk_.stamp(Where::Output, update.name).exists) return CHANGED_WHILE_RUNNING;
+    return error;
+  }
+  return WriteRecord(update.name, update.record);
+}
+
+std::string RecordFolder::UpdateExisting(const OutputUpdate& update) {
+  std::string error = WriteFile(Where::Records, JOURNAL_NAME,
+                                EncodeJournal({update.name, update.record, update.outText}));
+  if (!error.empty()) {
+    disk_.drop(update.out);
+    return error;
+  }
+  if (!(disk_.stamp(Where::Output, update.name) == update.stamp)) {
+    disk_.drop(update.out);
+    disk_.remove(Where::Records, JOURNAL_NAME);
+    return CHANGED_WHILE_RUNNING;
+  }
+  error = disk_.place(update.out, Where::Output, update.name, true);
+  if (!error.empty()) {
+    // The output kept its older text: there is nothing to complete.
+    disk_.remove(Where::Records, JOURNAL_NAME);
+    return error;
+  }
+  // When the record cannot be written, the journal stays for the next run.
+  error = WriteRecord(update.name, update.record);
+  if (error.empty()) disk_.remove(Where::Records, JOURNAL_NAME);
+  return error;
 }

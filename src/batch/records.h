@@ -1,60 +1,78 @@
 // The record folder of a batch, DIR/.zanto: for each output the exact text
-// the batch last wrote to it, under the output's name. One batch at a time
-// holds the output folder; an output and its record change together, through a
-// journal that lets the next run complete an update that a killed run left
-// half done.
+// the batch last wrote to it and the source it was translated from, as a
+// gzip member named after the output. One batch at a time holds the
+// output folder; an existing output and its record change together, through
+// a journal that lets the next run complete an update a killed run left half
+// done.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "batch/wholefile.h"
+#include "batch/disk.h"
+#include "batch/recordfile.h"
+
+/// A record as found in the record folder.
+struct RecordRead {
+  enum Kind { Missing, Good, Damaged } kind = Missing;
+  RecordText record;
+  std::string file;    ///< the record's file name in the record folder
+  bool plain = false;  ///< in the plain form of earlier versions: the text alone
+};
+
+/// One output's new text and record, ready to take their places.
+struct OutputUpdate {
+  std::string name;     ///< the output's name in the folder
+  TempId out = -1;      ///< its new text in a synced temporary; -1: it keeps its text
+  std::string outText;  ///< that text
+  RecordText record;    ///< the record it gets
+  FileStamp stamp;      ///< the output as the plan read it
+};
 
 class RecordFolder {
  public:
-  /// Makes the output folder when missing, takes it for this run, removes
-  /// the temporaries a killed run left in its record folder and completes or
-  /// drops the update it was making. The run ends when the folder cannot be
-  /// made or another run holds it; `shown` is the output folder as the user
-  /// wrote it, for messages.
-  RecordFolder(const std::string& folder, const std::string& shown);
-  ~RecordFolder();
-  RecordFolder(const RecordFolder&) = delete;
-  RecordFolder& operator=(const RecordFolder&) = delete;
+  /// Makes the output folder when missing, takes it for this run, checks the
+  /// record folder, removes the temporaries a killed run left in it and
+  /// completes or drops the update it was making. The run ends (a fatal
+  /// error) when the folder cannot be made, another run holds it, or the
+  /// record folder is a symbolic link or no folder. `shown` is the output
+  /// folder as the user wrote it, for messages; `notes` gets what is to be
+  /// said about a damaged journal.
+  RecordFolder(Disk& disk, const std::string& folder, const std::string& shown, std::string& notes);
 
-  /// The record of the output of that name.
-  FileText read(const std::string& name) const;
-  /// The output of that name as it stands.
-  FileText readOutput(const std::string& name) const;
+  RecordRead read(const std::string& name);
+  /// The output of that name as it stands, and its stamp taken before it was read.
+  FileText readOutput(const std::string& name, FileStamp& stamp);
+  /// The output's name as shown in messages.
+  std::string shownRecord(const std::string& file) const;
 
   /// The text an output is to get, written to a temporary of the record
-  /// folder (made when missing) with the mode given or a new file's. The
-  /// temporaries of many outputs are synced to the disk together before any
-  /// of them takes its name.
-  std::unique_ptr<PendingFile> prepare(const std::string& text, std::optional<mode_t> mode);
+  /// folder (made when missing) with the mode given or a new file's.
+  TempId prepare(const std::string& text, std::optional<mode_t> mode, std::string& error);
+  void drop(TempId temp) { disk_.drop(temp); }
+  std::string sync(TempId temp) { return disk_.sync(temp); }
 
-  /// Gives the output of that name its text (when `out` holds one: the text
-  /// `outText` prepared and synced) and records `record` as its translation;
-  /// `fresh` when there is no output of that name yet. Returns an empty string
-  /// when both are in place, otherwise why not; the output then holds its
-  /// older text or, after a failed record, the new one, which the next run
-  /// records.
-  std::string update(const std::string& name, PendingFile* out, const std::string& outText,
-                     const std::string& record, bool fresh);
+  /// Puts the update in place: the output's new text, if any (only over an
+  /// output still as the plan read it, and never over a file where the plan
+  /// found none), then its record. Empty when both are in place, otherwise
+  /// why not; the output then holds its older text or, after a failed
+  /// record, the new one, which the journal or the next run records.
+  std::string update(const OutputUpdate& update);
 
  private:
-  std::string OutputPath(const std::string& name) const;
-  std::string RecordPath(const std::string& name) const;
-  std::string JournalPath() const;
-  /// Finishes the update a killed run was making, if any.
-  void Recover();
-  /// Makes the record folder when this run has not yet; empty, or why not.
+  std::string WriteRecord(const std::string& name, const RecordText& record);
+  std::string WriteFile(Where where, const std::string& name, const std::string& bytes);
+  void Recover(std::string& notes);
   std::string MakeRecordFolder();
-  std::string WriteRecord(const std::string& name, const std::string& record);
+  std::string UpdateFresh(const OutputUpdate& update);
+  std::string UpdateExisting(const OutputUpdate& update);
 
-  std::string folder_;        ///< the output folder
-  std::string records_;       ///< its record folder
-  int lock_ = -1;             ///< the output folder, held for this run
-  bool recordsMade_ = false;  ///< the record folder is there
+  Disk& disk_;
+  std::string shown_;  ///< the output folder as the user wrote it
+  bool recordsMade_ = false;
 };
+
+/// What a run says when an output changed between its plan and its writing.
+inline constexpr const char* CHANGED_WHILE_RUNNING =
+    "it changed while zanto was running; run again";

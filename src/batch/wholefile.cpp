@@ -39,8 +39,9 @@ constexpr int SIGNAL_SLOTS = PENDING_FILES_REMOVED_ON_SIGNAL;
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the slots");
 SignalSlot signalSlots[SIGNAL_SLOTS];
 
-/// Remembers the path in a free slot; the slot, or -1 when none is free.
-int Remember(const std::string& path) {
+}  // namespace
+
+int RememberTempFile(const std::string& path) {
   if (path.size() >= sizeof signalSlots[0].path) return -1;
   for (int i = 0; i < SIGNAL_SLOTS; ++i) {
     int expected = FREE;
@@ -52,9 +53,11 @@ int Remember(const std::string& path) {
   return -1;
 }
 
-void Forget(int slot) {
+void ForgetTempFile(int slot) {
   if (slot >= 0) signalSlots[slot].state.store(FREE);
 }
+
+namespace {
 
 extern "C" void RemoveTempAndEnd(int signal) {
   for (SignalSlot& slot : signalSlots)
@@ -63,22 +66,18 @@ extern "C" void RemoveTempAndEnd(int signal) {
   std::raise(signal);
 }
 
-/// Holds back the handled signals for as long as it lives.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (int signal : HANDLED_SIGNALS) sigaddset(&held, signal);
-    pthread_sigmask(SIG_BLOCK, &held, &old_);
-  }
-  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
+}  // namespace
 
- private:
-  sigset_t old_;
-};
+SignalsHeld::SignalsHeld() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (int signal : HANDLED_SIGNALS) sigaddset(&held, signal);
+  pthread_sigmask(SIG_BLOCK, &held, &old_);
+}
+
+SignalsHeld::~SignalsHeld() {
+  pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+}
 
 std::string SystemReason(int error) {
   return std::error_code(error, std::generic_category()).message();
@@ -94,8 +93,6 @@ std::string TempName() {
   for (size_t i = 0; i < TEMP_SUFFIX_LEN; ++i) name += LETTERS[random() % (sizeof LETTERS - 1)];
   return name;
 }
-
-}  // namespace
 
 FileText ReadWholeFile(const std::string& path) {
   FileText file;
@@ -138,7 +135,7 @@ PendingFile::~PendingFile() {
   if (made_ && !placed_) {
     SignalsHeld held;
     unlink(path_.c_str());
-    Forget(slot_);
+    ForgetTempFile(slot_);
   }
 }
 
@@ -150,7 +147,7 @@ bool PendingFile::Make(const std::string& dir) {
     fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ >= 0) {
       made_ = true;
-      slot_ = Remember(path_);
+      slot_ = RememberTempFile(path_);
       return true;
     }
     if (errno != EEXIST) break;
@@ -186,7 +183,7 @@ bool PendingFile::place(const std::string& path) {
   SignalsHeld held;
   if (rename(path_.c_str(), path.c_str()) != 0) return Fail();
   placed_ = true;
-  Forget(slot_);
+  ForgetTempFile(slot_);
   return true;
 }
 

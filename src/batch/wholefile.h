@@ -5,19 +5,14 @@
 // that is not renamed is removed, also when the process is interrupted.
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-/// What became of reading a file whole.
-struct FileText {
-  bool exists = false;  ///< false when there is no file of that name
-  std::string text;     ///< the file's bytes
-  mode_t mode = 0;      ///< the file's permission bits
-  std::string error;    ///< why it could not be read, as the system says it; empty when it was
-};
+#include "batch/disk.h"
 
 /// Reads the file at path whole, byte for byte.
 FileText ReadWholeFile(const std::string& path);
@@ -83,6 +78,32 @@ std::string WriteWholeFile(const std::string& path, const std::string& tempDir,
 /// Removes the temporaries in the folder that a writer was killed before it
 /// could remove (SIGKILL, a power cut). Returns how many were removed.
 int RemoveStaleTempFiles(const std::string& dir);
+
+/// The name of a new temporary: the prefix the sweep of stale temporaries
+/// knows, and random letters.
+std::string TempName();
+
+/// Remembers the path of a temporary being written, for the signal handler
+/// to remove; the slot it took, or -1 when none was free.
+int RememberTempFile(const std::string& path);
+/// Forgets the temporary of the slot (-1: none).
+void ForgetTempFile(int slot);
+
+/// Holds back the signals that remove temporaries for as long as it lives, so
+/// that no signal finds a temporary that is not yet (or no longer) remembered.
+class SignalsHeld {
+ public:
+  SignalsHeld();
+  ~SignalsHeld();
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+/// The system's reason for the error number ("Permission denied").
+std::string SystemReason(int error);
 
 /// Makes SIGINT, SIGTERM and SIGHUP remove the temporary file being written
 /// before the process ends as the signal would end it. A signal that was

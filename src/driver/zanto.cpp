@@ -4,7 +4,9 @@
 // message and exit status 1.
 #include "driver/zanto.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 
 #include "batch/batch.h"
@@ -21,12 +23,26 @@ namespace {
 struct Options {
   int16_t verbose = 0;             ///< -v: the gate stays open in included files
   std::string outDir;              ///< -o: the batch's folder; empty for a single run
+  bool adopt = false;              ///< --adopt: outputs without a record are recorded
   std::vector<std::string> files;  ///< the files named, command files and patterns expanded
+  long unmatched = 0;              ///< the patterns that matched no file
+};
+
+/// The words that name a whole mode of the batch, each with its line of the
+/// help text in the switch table's style.
+struct LongSwitch {
+  const char* word;
+  bool Options::*flag;
+  const char* help;
+};
+constexpr LongSwitch LONG_SWITCHES[] = {
+    {"--adopt", &Options::adopt, "record outputs as they stand"},
 };
 
 /// The -o switch: batch mode into the folder written right after the letter.
 void SetOutDir(const char* dir, void* options) {
   if (!*dir) Fatal("-o needs a folder written right after it, as in -ovyr\n");
+  if (*dir == '=') Fatal("-o takes the folder right after it, as in -ovyr\n");
   static_cast<Options*>(options)->outDir = dir;
 }
 
@@ -36,7 +52,9 @@ std::optional<std::string> LongOption(const std::vector<std::string>& args, Comm
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--help") {
       line.progName = GetProgName(args[0].c_str());
-      return UsageText(line);
+      std::string text = UsageText(line);
+      for (const LongSwitch& sw : LONG_SWITCHES) text += Format("\t%-8s %-40s\n", sw.word, sw.help);
+      return text;
     }
     if (args[i] == "--version") return std::string("zanto " ZANTO_VERSION "\n");
   }
@@ -47,9 +65,9 @@ std::optional<std::string> LongOption(const std::vector<std::string>& args, Comm
 /// opened is reported on standard output by a single run, and on the error
 /// stream by a batch, whose standard output stays empty.
 std::vector<std::string> ExpandArgs(int argc, char** argv, CommandLine& line, bool batch,
-                                    std::ostream& err) {
+                                    std::ostream& err, long& unmatched) {
   try {
-    return exargs(argc, argv, line.progName, err);
+    return exargs(argc, argv, line.progName, err, &unmatched);
   } catch (FatalError& error) {
     if (batch) error.stream = FatalStream::Error;
     throw;
@@ -60,14 +78,25 @@ std::vector<std::string> ExpandArgs(int argc, char** argv, CommandLine& line, bo
 /// the usage text when no file is named.
 void ReadCommandLine(const std::vector<std::string>& args, CommandLine& line, Options& options,
                      std::ostream& err) {
-  std::vector<std::string> words = args;
+  std::vector<std::string> words;
+  for (const std::string& arg : args) {
+    auto sw = std::find_if(std::begin(LONG_SWITCHES), std::end(LONG_SWITCHES),
+                           [&arg](const LongSwitch& s) { return arg == s.word; });
+    if (sw == std::end(LONG_SWITCHES))
+      words.push_back(arg);
+    else
+      options.*(sw->flag) = true;
+  }
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
 
-  int argc = getargs(line, static_cast<int>(args.size()), argv.data());
+  int argc = getargs(line, static_cast<int>(words.size()), argv.data());
   if (argc <= 1) ShowUsage(line);
-  options.files = ExpandArgs(argc, argv.data(), line, !options.outDir.empty(), err);
+  if (options.adopt && options.outDir.empty())
+    Fatal("--adopt works on the outputs of a folder: name it with -oDIR\n");
+  options.files =
+      ExpandArgs(argc, argv.data(), line, !options.outDir.empty(), err, options.unmatched);
   if (options.files.size() < 2) ShowUsage(line);
   options.files.erase(options.files.begin());
 }
@@ -91,7 +120,9 @@ int Main(const std::vector<std::string>& args, std::ostream& outStream, std::ost
   ReadCommandLine(args, line, options, err);
   const std::vector<std::string>& files = options.files;
 
-  if (!options.outDir.empty()) return TranslateAll(files, options.outDir, err, options.verbose);
+  if (!options.outDir.empty())
+    return TranslateAll({files, options.outDir, options.verbose, options.adopt, options.unmatched},
+                        err);
   if (files.size() > 1)
     eprintf(err,
             "Only %s is translated; the other files named are left alone (use -oDIR to "

@@ -145,6 +145,18 @@ void SourceFatal(const Translation& t, const std::string& message) {
   Fatal(Where(t) + message);
 }
 
+namespace {
+
+/// Whether no warning of the same place and text was given before in the
+/// translations that share the set of warnings seen; notes this one.
+bool FirstOfItsKind(Translation& t, std::initializer_list<std::string_view> message) {
+  std::string line = t.warningPlace;
+  for (std::string_view piece : message) line += piece;
+  return t.warningsSeen->insert(std::move(line)).second;
+}
+
+}  // namespace
+
 void Warn(Translation& t, const std::string& message) {
   Warn(t, {std::string_view(message)});
 }
@@ -165,6 +177,10 @@ void Warn(Translation& t, std::initializer_list<std::string_view> message) {
   } else {
     t.warningPlace = Where(t);
     t.warningPlaceLine = -1;
+  }
+  if (t.warningsSeen && !FirstOfItsKind(t, message)) {
+    --t.warningCount;
+    return;
   }
   TextBuffer& held = t.heldWarnings;
   held += t.warningPlace;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <unordered_set>
 
 #include "output/output.h"
 #include "reader/input.h"
@@ -66,6 +67,10 @@ struct Translation : SymbolTables {
   /// the text written before it.
   bool keepOrder = true;
   long warningCount = 0;  ///< the warnings given so far
+  /// When set, the warnings already given by the translations of a batch: a
+  /// warning with the same place and text (one of a definition file every
+  /// room includes) is given once.
+  std::unordered_set<std::string>* warningsSeen = nullptr;
   /// The warning being written; to a stream apart from the translation, also
   /// the warnings before it that are not yet handed on.
   TextBuffer heldWarnings;

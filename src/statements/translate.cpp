@@ -31,9 +31,11 @@ int Guarded(const std::function<int()>& work, std::ostream& outStream, std::ostr
 }
 
 FileRun TranslateOne(const std::string& name, std::ostream& outStream, std::ostream& err,
-                     int16_t verbose, bool sharedFile) {
+                     int16_t verbose, bool sharedFile,
+                     std::unordered_set<std::string>* warningsSeen) {
   Translation t(err, &outStream, verbose);
   t.keepOrder = sharedFile;
+  t.warningsSeen = warningsSeen;
   FileRun run;
   run.status = Guarded(
       [&] {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <unordered_set>
 
 class Output;
 struct Translation;
@@ -25,9 +26,11 @@ struct FileRun {
 /// Translates one file in a translation of its own into outStream, with its
 /// messages on err (verbose: -v was given; sharedFile: the two streams write
 /// one file, whose order every message must keep); a fatal error's message is
-/// written where it belongs.
+/// written where it belongs. With warningsSeen, a warning already in the set
+/// (its place and text) is not given again.
 FileRun TranslateOne(const std::string& name, std::ostream& outStream, std::ostream& err,
-                     int16_t verbose, bool sharedFile = true);
+                     int16_t verbose, bool sharedFile = true,
+                     std::unordered_set<std::string>* warningsSeen = nullptr);
 
 /// Runs the work; a fatal error's message goes where it belongs (the stream
 /// it names: outStream or err), after what the gate, when given, held of the

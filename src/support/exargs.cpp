@@ -110,6 +110,7 @@ class Expander {
   explicit Expander(std::ostream& err) : err_(err) {}
 
   std::vector<std::string> words;
+  long unmatched = 0;  ///< the patterns that matched no file
 
   void Entry(const std::string& entry) {
     if (!entry.empty() && entry[0] == '"')
@@ -144,7 +145,10 @@ class Expander {
 
   void Pattern(const std::string& pattern) {
     std::vector<std::string> found = FindDosFiles(pattern);
-    if (found.empty()) eprintf(err_, "No file matches %s\n", pattern.c_str());
+    if (found.empty()) {
+      eprintf(err_, "No file matches %s\n", pattern.c_str());
+      ++unmatched;
+    }
     for (const std::string& name : found) Yield(Lower(MakeName(pattern, name, name)));
   }
 
@@ -174,10 +178,12 @@ class Expander {
 
 }  // namespace
 
-std::vector<std::string> exargs(int argc, char** argv, std::string& progName, std::ostream& err) {
+std::vector<std::string> exargs(int argc, char** argv, std::string& progName, std::ostream& err,
+                                long* unmatched) {
   Expander expander(err);
   for (int i = 0; i < argc; ++i)
     if (argv[i]) expander.Entry(argv[i]);
+  if (unmatched) *unmatched = expander.unmatched;
   progName = GetProgName(expander.words.empty() ? nullptr : expander.words[0].c_str());
   return std::move(expander.words);
 }

@@ -26,5 +26,7 @@ constexpr long MAX_CMD_WORDS = 1000000;
 /// the program name (GetProgName) of the first word, or empty when no word is
 /// left. A pattern that matches no file yields nothing and writes "No file
 /// matches PATTERN" to err. A command file that cannot be opened ends the run
-/// with a message for standard output.
-std::vector<std::string> exargs(int argc, char** argv, std::string& progName, std::ostream& err);
+/// with a message for standard output. When `unmatched` is given, it counts
+/// the patterns that matched no file.
+std::vector<std::string> exargs(int argc, char** argv, std::string& progName, std::ostream& err,
+                                long* unmatched = nullptr);

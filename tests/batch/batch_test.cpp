@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/recordfile.h"
 #include "driver/zanto.h"
 
 namespace fs = std::filesystem;
@@ -32,6 +33,12 @@ std::string ReadFile(const fs::path& path) {
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
+}
+
+/// The text a record in gzip form holds; a note when it is in no such form.
+std::string ReadRecord(const fs::path& path) {
+  DecodedRecord decoded = DecodeRecord(ReadFile(path));
+  return decoded.error.empty() ? decoded.record.text : "<damaged: " + decoded.error + ">";
 }
 
 /// Runs each test in a scratch folder of its own, removed afterwards.
@@ -136,7 +143,7 @@ TEST_F(BatchTest, EachFileAsASingleRunWouldTranslateIt) {
                                                         "rm1.vyr", "rm2.vyr"}));
     for (size_t i = 0; i < files.size(); ++i)
       if (!outputs[i].empty()) {
-        EXPECT_EQ(ReadFile("out/.zanto/" + outputs[i]), translations[i]) << files[i];
+        EXPECT_EQ(ReadRecord("out/.zanto/" + outputs[i]), translations[i]) << files[i];
       }
     fs::remove_all("out");
   }
@@ -190,7 +197,7 @@ TEST_F(BatchTest, AFolderThatCannotBeMadeEndsTheRun) {
   Write("taken", "a file, not a folder\n");
   std::string out, err;
   EXPECT_EQ(RunZanto({"zanto", "-otaken/vyr", "rm1.cg"}, out, err), 1);
-  EXPECT_EQ(err, kBanner + "Can't make the folder taken/vyr\n");
+  EXPECT_EQ(err, kBanner + "Can't make the folder taken/vyr: Not a directory\n");
   EXPECT_EQ(Listing("."), (std::vector<std::string>{"rm1.cg", "taken"}));
 }
 
@@ -257,7 +264,7 @@ TEST_F(BatchTest, AnUpdateLeftHalfDoneIsCompletedOrDropped) {
     EXPECT_EQ(RunZanto({"zanto", "-oout", "rm1.cg"}, out, err), 0);
     EXPECT_NE(err.find("rm1.cg -> " + std::string(c.line) + "\n"), std::string::npos) << err;
     EXPECT_EQ(ReadFile("out/rm1.vyr"), c.written ? c.written : next) << c.left;
-    EXPECT_EQ(ReadFile("out/.zanto/rm1.vyr"), next) << c.left;
+    EXPECT_EQ(ReadRecord("out/.zanto/rm1.vyr"), next) << c.left;
     EXPECT_EQ(Listing("out/.zanto"), (std::vector<std::string>{"rm1.vyr"})) << c.left;
   }
 }

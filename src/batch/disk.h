@@ -1,0 +1,78 @@
+// Every operation the batch makes on the disk, behind one interface: the
+// output folder and its record folder, each reached by name within the
+// folder, never by a path that leaves it. The program uses the system's
+// (posixdisk.h); a test puts another in its place that fails any one
+// operation, to show that a run failing at any step loses nothing.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// What became of reading a file whole.
+struct FileText {
+  bool exists = false;  ///< false when there is no file of that name
+  std::string text;     ///< the file's bytes
+  mode_t mode = 0;      ///< the file's permission bits
+  std::string error;    ///< why it could not be read, as the system says it; empty when it was
+};
+
+/// What tells a file's content from a later one without reading it: a file
+/// written, replaced or made since shows a different stamp.
+struct FileStamp {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  long long modified = 0;  ///< nanoseconds
+  long long changed = 0;   ///< nanoseconds; any write or rename changes it
+  bool operator==(const FileStamp&) const = default;
+};
+
+/// The two folders a batch works in.
+enum class Where { Output, Records };
+
+/// What the record folder is.
+enum class RecordFolderKind { Missing, Folder, SymbolicLink, NotAFolder, Unreadable };
+
+/// A file written to a temporary of the record folder, not yet in place.
+using TempId = int;
+
+class Disk {
+ public:
+  virtual ~Disk() = default;
+
+  /// Makes the output folder when missing (with the folders above it) and
+  /// opens it; empty, or why not.
+  virtual std::string openFolder(const std::string& folder) = 0;
+  /// Takes the output folder for this run; false when another run holds it.
+  virtual bool lock() = 0;
+  /// What the record folder is; with `make`, a missing one is made first.
+  /// `error` says why, when it cannot be made or read.
+  virtual RecordFolderKind recordFolder(bool make, std::string& error) = 0;
+
+  virtual FileText read(Where where, const std::string& name) = 0;
+  virtual FileStamp stamp(Where where, const std::string& name) = 0;
+  /// The names in the folder; empty when it cannot be listed.
+  virtual std::vector<std::string> list(Where where) = 0;
+
+  /// Writes the text to a new temporary in the record folder with the mode
+  /// given or a new file's; `error` says why not, and the id is then -1.
+  virtual TempId writeTemp(std::string_view text, std::optional<mode_t> mode,
+                           std::string& error) = 0;
+  /// Syncs the temporary to the disk; empty, or why not.
+  virtual std::string sync(TempId temp) = 0;
+  /// Gives the temporary its name in the folder. Without `replace` a file of
+  /// that name is never replaced: the placing fails with "File exists".
+  /// Empty, or why not; the temporary is gone either way.
+  virtual std::string place(TempId temp, Where where, const std::string& name, bool replace) = 0;
+  /// Removes a temporary that is not to be placed.
+  virtual void drop(TempId temp) = 0;
+  /// Removes the file; empty (also when there was none), or why not.
+  virtual std::string remove(Where where, const std::string& name) = 0;
+  /// Removes the temporaries a killed run left in the record folder.
+  virtual void removeStaleTemps() = 0;
+};

@@ -1,0 +1,231 @@
+// The system's disk for the batch: *at calls on the two folders' descriptors.
+#include "batch/posixdisk.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "batch/wholefile.h"
+
+namespace {
+
+constexpr const char* RECORD_FOLDER = ".zanto";
+constexpr std::string_view TEMP_PREFIX = ".zanto-tmp-";
+
+long long Nanoseconds(const timespec& time) {
+  return static_cast<long long>(time.tv_sec) * 1000000000LL + time.tv_nsec;
+}
+
+/// Reads the open file whole into `file`.
+void ReadAll(int fd, FileText& file) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    file.error = SystemReason(errno);
+    return;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    file.error = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+    return;
+  }
+  file.mode = st.st_mode & 07777;
+  file.text.reserve(static_cast<size_t>(st.st_size));
+  char block[1 << 16];
+  for (ssize_t n; (n = ::read(fd, block, sizeof block)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      file.error = SystemReason(errno);
+      return;
+    }
+    file.text.append(block, static_cast<size_t>(n));
+  }
+}
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    text.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+/// Renames without replacing a file of the new name: renameat2 where the
+/// file system has it, else a link that fails on an existing name, then the
+/// old name's removal.
+int RenameNoReplace(int fromDir, const char* from, int toDir, const char* to) {
+  if (renameat2(fromDir, from, toDir, to, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  if (linkat(fromDir, from, toDir, to, 0) != 0) return -1;
+  unlinkat(fromDir, from, 0);
+  return 0;
+}
+
+}  // namespace
+
+PosixDisk::~PosixDisk() {
+  for (auto& [id, temp] : temps_) Close(temp);
+  if (records_ >= 0) close(records_);
+  if (folder_ >= 0) close(folder_);
+}
+
+std::string PosixDisk::openFolder(const std::string& folder) {
+  path_ = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  folder_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return folder_ < 0 ? SystemReason(errno) : "";
+}
+
+bool PosixDisk::lock() {
+  return flock(folder_, LOCK_EX | LOCK_NB) == 0;
+}
+
+RecordFolderKind PosixDisk::recordFolder(bool make, std::string& error) {
+  if (records_ >= 0) return RecordFolderKind::Folder;
+  if (make && mkdirat(folder_, RECORD_FOLDER, 0777) != 0 && errno != EEXIST) {
+    error = SystemReason(errno);
+    return RecordFolderKind::Unreadable;
+  }
+  records_ = openat(folder_, RECORD_FOLDER, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (records_ >= 0) return RecordFolderKind::Folder;
+  int reason = errno;
+  struct stat st;
+  if (fstatat(folder_, RECORD_FOLDER, &st, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? RecordFolderKind::Missing : RecordFolderKind::Unreadable;
+  if (S_ISLNK(st.st_mode)) return RecordFolderKind::SymbolicLink;
+  if (!S_ISDIR(st.st_mode)) return RecordFolderKind::NotAFolder;
+  error = SystemReason(reason);
+  return RecordFolderKind::Unreadable;
+}
+
+FileText PosixDisk::read(Where where, const std::string& name) {
+  FileText file;
+  int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (where == Where::Records ? O_NOFOLLOW : 0);
+  int fd = FolderFd(where) < 0 ? -1 : openat(FolderFd(where), name.c_str(), flags);
+  if (fd < 0) {
+    file.exists = FolderFd(where) >= 0 && errno != ENOENT;
+    if (file.exists) file.error = errno == ELOOP ? "it is a symbolic link" : SystemReason(errno);
+    return file;
+  }
+  file.exists = true;
+  ReadAll(fd, file);
+  close(fd);
+  return file;
+}
+
+FileStamp PosixDisk::stamp(Where where, const std::string& name) {
+  struct stat st;
+  if (FolderFd(where) < 0 || fstatat(FolderFd(where), name.c_str(), &st, 0) != 0) return {};
+  return {true, st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
+}
+
+std::vector<std::string> PosixDisk::list(Where where) {
+  std::vector<std::string> names;
+  int fd = FolderFd(where) < 0 ? -1 : dup(FolderFd(where));
+  DIR* dir = fd < 0 ? nullptr : fdopendir(fd);
+  if (!dir) {
+    if (fd >= 0) close(fd);
+    return names;
+  }
+  rewinddir(dir);
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(dir);
+  return names;
+}
+
+TempId PosixDisk::writeTemp(std::string_view text, std::optional<mode_t> mode, std::string& error) {
+  Temp temp;
+  for (int attempt = 0; attempt < 100 && temp.fd < 0; ++attempt) {
+    temp.name = TempName();
+    SignalsHeld held;
+    temp.fd = openat(records_, temp.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (temp.fd >= 0) temp.slot = RememberTempFile(path_ + RECORD_FOLDER + "/" + temp.name);
+    if (temp.fd < 0 && errno != EEXIST) break;
+  }
+  if (temp.fd < 0) {
+    error = SystemReason(errno);
+    return -1;
+  }
+  TempId id = nextTemp_++;
+  temps_[id] = temp;
+  if ((mode && fchmod(temp.fd, *mode) != 0) || !WriteAll(temp.fd, text)) {
+    error = SystemReason(errno);
+    drop(id);
+    return -1;
+  }
+  return id;
+}
+
+std::string PosixDisk::sync(TempId temp) {
+  auto it = temps_.find(temp);
+  if (it == temps_.end()) return "no such temporary";
+  return fsync(it->second.fd) == 0 ? "" : SystemReason(errno);
+}
+
+std::string PosixDisk::place(TempId id, Where where, const std::string& name, bool replace) {
+  auto it = temps_.find(id);
+  if (it == temps_.end()) return "no such temporary";
+  Temp& temp = it->second;
+  if (close(temp.fd) != 0) {
+    temp.fd = -1;
+    std::string error = SystemReason(errno);
+    drop(id);
+    return error;
+  }
+  temp.fd = -1;
+  SignalsHeld held;
+  int placed = replace
+                   ? renameat(records_, temp.name.c_str(), FolderFd(where), name.c_str())
+                   : RenameNoReplace(records_, temp.name.c_str(), FolderFd(where), name.c_str());
+  if (placed != 0) {
+    std::string error = SystemReason(errno);
+    drop(id);
+    return error;
+  }
+  ForgetTempFile(temp.slot);
+  temps_.erase(it);
+  return "";
+}
+
+void PosixDisk::Close(Temp& temp) {
+  if (temp.fd >= 0) close(temp.fd);
+  temp.fd = -1;
+  SignalsHeld held;
+  unlinkat(records_, temp.name.c_str(), 0);
+  ForgetTempFile(temp.slot);
+}
+
+void PosixDisk::drop(TempId id) {
+  auto it = temps_.find(id);
+  if (it == temps_.end()) return;
+  Close(it->second);
+  temps_.erase(it);
+}
+
+std::string PosixDisk::remove(Where where, const std::string& name) {
+  if (FolderFd(where) < 0) return "";
+  if (unlinkat(FolderFd(where), name.c_str(), 0) == 0 || errno == ENOENT) return "";
+  // An empty folder in a file's place goes too: a journal that is a folder
+  // would otherwise stand in the way of every later update.
+  if (errno == EISDIR && unlinkat(FolderFd(where), name.c_str(), AT_REMOVEDIR) == 0) return "";
+  return SystemReason(errno);
+}
+
+void PosixDisk::removeStaleTemps() {
+  for (const std::string& name : list(Where::Records)) {
+    struct stat st;
+    if (name.size() == TEMP_PREFIX.size() + 6 && name.starts_with(TEMP_PREFIX) &&
+        fstatat(records_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      unlinkat(records_, name.c_str(), 0);
+  }
+}

@@ -1,0 +1,48 @@
+// The batch's disk operations as the system makes them. The output folder is
+// opened once and every file in it is reached through that descriptor; the
+// record folder is opened from it without following a symbolic link, and so
+// is every file in it, so that nothing is ever written or removed outside the
+// two folders.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "batch/disk.h"
+
+class PosixDisk : public Disk {
+ public:
+  PosixDisk() = default;
+  ~PosixDisk() override;
+  PosixDisk(const PosixDisk&) = delete;
+  PosixDisk& operator=(const PosixDisk&) = delete;
+
+  std::string openFolder(const std::string& folder) override;
+  bool lock() override;
+  RecordFolderKind recordFolder(bool make, std::string& error) override;
+  FileText read(Where where, const std::string& name) override;
+  FileStamp stamp(Where where, const std::string& name) override;
+  std::vector<std::string> list(Where where) override;
+  TempId writeTemp(std::string_view text, std::optional<mode_t> mode, std::string& error) override;
+  std::string sync(TempId temp) override;
+  std::string place(TempId temp, Where where, const std::string& name, bool replace) override;
+  void drop(TempId temp) override;
+  std::string remove(Where where, const std::string& name) override;
+  void removeStaleTemps() override;
+
+ private:
+  /// A temporary being written in the record folder.
+  struct Temp {
+    std::string name;
+    int fd = -1;
+    int slot = -1;  ///< its slot for the signal handler
+  };
+  int FolderFd(Where where) const { return where == Where::Output ? folder_ : records_; }
+  void Close(Temp& temp);
+
+  std::string path_;  ///< the output folder's path, for the signal handler
+  int folder_ = -1;   ///< the output folder
+  int records_ = -1;  ///< its record folder, once open
+  std::map<TempId, Temp> temps_;
+  TempId nextTemp_ = 0;
+};

@@ -1,0 +1,163 @@
+// Records and the journal as gzip members, made with zlib at its fastest
+// level: a record is written for every output the batch writes, and the form
+// is there to keep text tools out and to show a change, not to save room.
+#include "batch/recordfile.h"
+
+#include <zlib.h>
+
+#include <charconv>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+/// gzip's own framing in zlib's window-bits convention.
+constexpr int GZIP_WINDOW = 15 + 16;
+/// The longest header comment read back: a path, far below this.
+constexpr size_t MAX_COMMENT = 1 << 16;
+constexpr std::string_view JOURNAL_MAGIC = "zanto journal 2\n";
+constexpr std::string_view OLD_JOURNAL_MAGIC = "zanto journal 1\n";
+
+Bytef* Bytes(std::string_view text) {
+  return reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+}
+
+/// Reads the decimal numbers of one line; nothing when the line holds
+/// anything else or a number does not fit.
+std::optional<std::vector<uint64_t>> Numbers(std::string_view line, size_t count) {
+  std::vector<uint64_t> numbers;
+  const char* at = line.data();
+  const char* end = line.data() + line.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0 && (at == end || *at++ != ' ')) return std::nullopt;
+    uint64_t n = 0;
+    auto [next, ec] = std::from_chars(at, end, n);
+    if (ec != std::errc() || next == at) return std::nullopt;
+    numbers.push_back(n);
+    at = next;
+  }
+  if (at != end) return std::nullopt;
+  return numbers;
+}
+
+/// Cuts the body into pieces of the lengths given, which must add up to it
+/// exactly; nothing otherwise.
+std::optional<std::vector<std::string>> Cut(std::string_view body,
+                                            const std::vector<uint64_t>& lengths) {
+  std::vector<std::string> pieces;
+  for (uint64_t length : lengths) {
+    if (length > body.size()) return std::nullopt;
+    pieces.emplace_back(body.substr(0, length));
+    body.remove_prefix(length);
+  }
+  if (!body.empty()) return std::nullopt;
+  return pieces;
+}
+
+bool IsOutputName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
+}
+
+}  // namespace
+
+std::string Gzip(std::string_view data, const std::string& comment) {
+  z_stream z{};
+  deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, GZIP_WINDOW, 8, Z_DEFAULT_STRATEGY);
+  gz_header header{};
+  header.os = 3;  // written on a system of the Unix kind
+  std::string commentText = comment;
+  header.comment = Bytes(commentText);
+  deflateSetHeader(&z, &header);
+  std::string bytes(deflateBound(&z, data.size()) + comment.size() + 64, '\0');
+  z.next_in = Bytes(data);
+  z.avail_in = static_cast<uInt>(data.size());
+  z.next_out = Bytes(bytes);
+  z.avail_out = static_cast<uInt>(bytes.size());
+  deflate(&z, Z_FINISH);
+  bytes.resize(z.total_out);
+  deflateEnd(&z);
+  return bytes;
+}
+
+bool LooksGzipped(std::string_view bytes) {
+  return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1f &&
+         static_cast<unsigned char>(bytes[1]) == 0x8b;
+}
+
+Gunzipped Gunzip(std::string_view bytes) {
+  Gunzipped result;
+  z_stream z{};
+  if (inflateInit2(&z, GZIP_WINDOW) != Z_OK) return {"", "", "out of memory"};
+  std::string comment(MAX_COMMENT, '\0');
+  gz_header header{};
+  header.comment = Bytes(comment);
+  header.comm_max = static_cast<uInt>(comment.size());
+  inflateGetHeader(&z, &header);
+  z.next_in = Bytes(bytes);
+  z.avail_in = static_cast<uInt>(bytes.size());
+  char block[1 << 16];
+  int status = Z_OK;
+  while (status == Z_OK) {
+    z.next_out = reinterpret_cast<Bytef*>(block);
+    z.avail_out = sizeof block;
+    status = inflate(&z, Z_NO_FLUSH);
+    result.data.append(block, sizeof block - z.avail_out);
+    if (status == Z_BUF_ERROR && z.avail_in == 0) break;
+  }
+  if (status != Z_STREAM_END)
+    result.error = z.msg ? z.msg : "the data ends before the end of the gzip member";
+  else if (z.avail_in != 0)
+    result.error = "bytes follow the end of the gzip member";
+  else if (header.done != 1)
+    result.error = "no gzip header";
+  else
+    result.comment.assign(comment.c_str());
+  inflateEnd(&z);
+  return result;
+}
+
+std::string EncodeRecord(const RecordText& record) {
+  return Gzip(record.text, record.source);
+}
+
+DecodedRecord DecodeRecord(std::string_view bytes) {
+  if (!LooksGzipped(bytes)) return {{}, "it is not in gzip form"};
+  Gunzipped member = Gunzip(bytes);
+  if (!member.error.empty()) return {{}, member.error};
+  return {{std::move(member.data), std::move(member.comment)}, ""};
+}
+
+std::string EncodeJournal(const JournalEntry& entry) {
+  std::string body(JOURNAL_MAGIC);
+  for (const std::string* piece :
+       {&entry.name, &entry.record.source, &entry.record.text, &entry.out})
+    body += std::to_string(piece->size()) + (piece == &entry.out ? "\n" : " ");
+  body += entry.name + entry.record.source + entry.record.text + entry.out;
+  return Gzip(body, "");
+}
+
+std::optional<JournalEntry> DecodeJournal(std::string_view bytes) {
+  std::string body;
+  if (LooksGzipped(bytes)) {
+    Gunzipped member = Gunzip(bytes);
+    if (!member.error.empty()) return std::nullopt;
+    body = std::move(member.data);
+  } else {
+    body = bytes;  // the plain form of earlier versions
+  }
+  std::string_view text = body;
+  bool current = text.starts_with(JOURNAL_MAGIC);
+  if (!current && !text.starts_with(OLD_JOURNAL_MAGIC)) return std::nullopt;
+  text.remove_prefix(JOURNAL_MAGIC.size());
+  size_t lineEnd = text.find('\n');
+  if (lineEnd == std::string_view::npos) return std::nullopt;
+  auto lengths = Numbers(text.substr(0, lineEnd), current ? 4 : 3);
+  if (!lengths) return std::nullopt;
+  auto pieces = Cut(text.substr(lineEnd + 1), *lengths);
+  if (!pieces) return std::nullopt;
+  if (!current) pieces->insert(pieces->begin() + 1, "");
+  JournalEntry entry{(*pieces)[0], {(*pieces)[2], (*pieces)[1]}, (*pieces)[3]};
+  if (!IsOutputName(entry.name)) return std::nullopt;
+  return entry;
+}
