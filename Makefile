@@ -3,9 +3,10 @@
 # runs every test, `make asan` runs every test under AddressSanitizer and
 # UndefinedBehaviorSanitizer, `make tsan` runs the test of translations on
 # several threads under ThreadSanitizer, `make install PREFIX=...` installs the
-# program and its manual page. Each of them first runs `make deps`, which installs the
-# header-only diff library the program needs (Debian: libdtl-dev) with apt-get
-# when it is missing, and does nothing when it is there.
+# program and its manual page. Each of them first runs `make deps`, which installs
+# what the program needs (Debian: libdtl-dev, the header-only diff library, and
+# zlib1g-dev, the gzip form of the records) with apt-get when it is missing, and
+# does nothing when it is there.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
@@ -13,6 +14,7 @@ JOBS ?= 2
 PREFIX ?= /usr/local
 BUILD_DIR = $(abspath $(BUILD))
 DTL_HEADER = /usr/include/dtl/dtl.hpp
+ZLIB_HEADER = /usr/include/zlib.h
 # apt-get needs root: run it through sudo when make does not run as root.
 SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
 
@@ -21,11 +23,14 @@ SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
 all: build
 
 deps:
-	@if [ ! -f $(DTL_HEADER) ]; then \
-	  echo "make deps: $(DTL_HEADER) is missing; installing libdtl-dev (the diff library" \
-	    "that merges hand-edited outputs) with apt-get"; \
+	@need=""; \
+	[ -f $(DTL_HEADER) ] || need="$$need libdtl-dev"; \
+	[ -f $(ZLIB_HEADER) ] || need="$$need zlib1g-dev"; \
+	if [ -n "$$need" ]; then \
+	  echo "make deps: installing$$need (the diff library that merges hand-edited outputs," \
+	    "zlib for the records) with apt-get"; \
 	  $(SUDO) apt-get update -qq && \
-	  $(SUDO) DEBIAN_FRONTEND=noninteractive apt-get install -y -qq libdtl-dev; \
+	  $(SUDO) DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$need; \
 	fi
 
 build: deps
