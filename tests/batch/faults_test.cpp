@@ -1,0 +1,279 @@
+// A batch run in which the Nth operation on the disk fails, for every N
+// until the run completes: over a folder holding a fresh, an untouched, a
+// hand-changed, a merged, a conflicted and a read-only output. After each
+// failure every output and record is its old or its new text, no line added
+// by hand is lost, and the next complete run gives exactly what an
+// uninterrupted run gives. Also: an output that changes between the plan and
+// its writing is left as it is.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "batch/batch.h"
+#include "batch/posixdisk.h"
+#include "batch/recordfile.h"
+#include "support/fatal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+/// The system's disk, with a hook before each operation: the hook may make
+/// the operation fail, as the system would, by returning true.
+class HookedDisk : public Disk {
+ public:
+  using Hook = std::function<bool(const char* op, const std::string& name)>;
+  explicit HookedDisk(Hook hook) : hook_(std::move(hook)) {}
+
+  std::string openFolder(const std::string& folder) override {
+    return hook_("openFolder", folder) ? kFailure : disk_.openFolder(folder);
+  }
+  bool lock() override { return !hook_("lock", "") && disk_.lock(); }
+  RecordFolderKind recordFolder(bool make, std::string& error) override {
+    if (!hook_("recordFolder", "")) return disk_.recordFolder(make, error);
+    error = kFailure;
+    return RecordFolderKind::Unreadable;
+  }
+  FileText read(Where where, const std::string& name) override {
+    if (!hook_("read", name)) return disk_.read(where, name);
+    FileText failed;
+    failed.exists = true;
+    failed.error = kFailure;
+    return failed;
+  }
+  FileStamp stamp(Where where, const std::string& name) override {
+    return hook_("stamp", name) ? FileStamp{} : disk_.stamp(where, name);
+  }
+  std::vector<std::string> list(Where where) override {
+    return hook_("list", "") ? std::vector<std::string>{} : disk_.list(where);
+  }
+  TempId writeTemp(std::string_view text, std::optional<mode_t> mode, std::string& error) override {
+    if (!hook_("writeTemp", "")) return disk_.writeTemp(text, mode, error);
+    error = kFailure;
+    return -1;
+  }
+  std::string sync(TempId temp) override { return hook_("sync", "") ? kFailure : disk_.sync(temp); }
+  std::string place(TempId temp, Where where, const std::string& name, bool replace) override {
+    if (!hook_("place", name)) return disk_.place(temp, where, name, replace);
+    disk_.drop(temp);
+    return kFailure;
+  }
+  void drop(TempId temp) override {
+    if (!hook_("drop", "")) disk_.drop(temp);
+  }
+  std::string remove(Where where, const std::string& name) override {
+    return hook_("remove", name) ? kFailure : disk_.remove(where, name);
+  }
+  void removeStaleTemps() override {
+    if (!hook_("removeStaleTemps", "")) disk_.removeStaleTemps();
+  }
+
+  static constexpr const char* kFailure = "Input/output error";
+
+ private:
+  PosixDisk disk_;
+  Hook hook_;
+};
+
+/// What a folder's files hold: each output, and each record's text.
+struct FolderState {
+  std::map<std::string, std::string> outputs, records;
+  bool operator==(const FolderState&) const = default;
+};
+
+FolderState StateOf(const fs::path& dir) {
+  FolderState state;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.is_regular_file())
+      state.outputs[entry.path().filename().string()] = ReadFile(entry.path());
+  if (fs::is_directory(dir / ".zanto"))
+    for (const auto& entry : fs::directory_iterator(dir / ".zanto")) {
+      std::string name = entry.path().filename().string();
+      if (name.starts_with(".zanto-")) continue;  // the journal and temporaries
+      DecodedRecord record = DecodeRecord(ReadFile(entry.path()));
+      state.records[name] = record.error.empty() ? record.record.text : "<damaged>";
+    }
+  return state;
+}
+
+/// The room of the given version: the score line differs between versions,
+/// and rooms 4 and 5 get a line after it in the second.
+std::string Room(int room, int version) {
+  std::string text = "#include defs.h\nscore = " + std::to_string(room) + ";\n";
+  text += "score = " + std::to_string(room * 10 + version) + ";\nscore = 99;\n";
+  if (version == 2 && room == 4) text += "score = 44;\n";
+  return text;
+}
+
+/// A line added by hand, and where: after the line that begins with `after`.
+std::string AddLine(const std::string& text, const std::string& after, const std::string& line) {
+  size_t at = text.find(after);
+  size_t end = text.find('\n', at);
+  return text.substr(0, end + 1) + line + "\n" + text.substr(end + 1);
+}
+
+class BatchFaultsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "zanto_faults_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    home_ = fs::current_path();
+    dir_ = pattern;
+    fs::current_path(dir_);
+    WriteFile("defs.h", "#var score 3\n");
+    for (int room = 1; room <= 6; ++room) WriteFile(Name(room) + ".cg", Room(room, 1));
+  }
+  void TearDown() override {
+    fs::current_path(home_);
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir_);
+  }
+
+  static std::string Name(int room) { return "rm" + std::to_string(room); }
+
+  int RunBatch(Disk& disk, std::string& err) {
+    BatchOptions options;
+    for (int room = 1; room <= 6; ++room) options.files.push_back(Name(room) + ".cg");
+    options.dir = "vyr";
+    std::ostringstream errStream;
+    int status = TranslateAll(options, disk, errStream);
+    err = errStream.str();
+    return status;
+  }
+
+  /// The first version translated, the hand edits made, the second version
+  /// of the sources written: the state every faulty run starts from.
+  void MakeStartingState() {
+    PosixDisk disk;
+    std::string err;
+    ASSERT_EQ(RunBatch(disk, err), 0) << err;
+    fs::remove("vyr/rm1.vyr");  // fresh again
+    for (int room : {3, 4, 5}) {
+      fs::path out = "vyr/" + Name(room) + ".vyr";
+      std::string anchor = room == 5 ? "(= _score 51)" : "(method (doit)";
+      WriteFile(out, AddLine(ReadFile(out), anchor, HandLine(room)));
+    }
+    fs::path edited = "vyr/rm5.vyr";
+    std::string text = ReadFile(edited);
+    text.replace(text.find("(= _score 51)"), 13, "(= _score 55) ; by hand");
+    WriteFile(edited, text);
+    fs::permissions("vyr/rm6.vyr", fs::perms::owner_write | fs::perms::group_write,
+                    fs::perm_options::remove);
+    for (int room = 1; room <= 6; ++room)
+      if (room != 3 && room != 6) WriteFile(Name(room) + ".cg", Room(room, 2));
+    fs::copy("vyr", "start", fs::copy_options::recursive);
+  }
+
+  static std::string HandLine(int room) {
+    return "; added by hand in room " + std::to_string(room);
+  }
+
+  void Restore() {
+    fs::permissions("vyr", fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all("vyr");
+    fs::copy("start", "vyr", fs::copy_options::recursive);
+  }
+
+  fs::path home_, dir_;
+};
+
+TEST_F(BatchFaultsTest, ARunFailingAtAnyStepLosesNothing) {
+  MakeStartingState();
+  const FolderState start = StateOf("vyr");
+  PosixDisk disk;
+  std::string err;
+  ASSERT_EQ(RunBatch(disk, err), 1) << err;  // rm5 is left with a conflict
+  FolderState final = StateOf("vyr");
+  ASSERT_NE(final.outputs.at("rm5.vyr").find("<<<<<<< "), std::string::npos) << err;
+  ASSERT_NE(final.outputs.at("rm4.vyr").find("(= _score 44)"), std::string::npos) << err;
+  ASSERT_EQ(final.outputs.at("rm4.vyr").find("<<<<<<< "), std::string::npos) << err;
+
+  for (bool crash : {false, true}) {
+    bool reached = true;
+    for (int n = 1; reached; ++n) {
+      Restore();
+      int count = 0;
+      std::string faultErr;
+      try {
+        HookedDisk faulty([&](const char*, const std::string&) {
+          ++count;
+          return crash ? count >= n : count == n;
+        });
+        RunBatch(faulty, faultErr);
+      } catch (const FatalError&) {
+        // A failure of the folder itself ends the run, as a fatal error.
+      }
+      reached = count >= n;
+      std::string at = std::string(crash ? "crash" : "failure") + " at operation " +
+                       std::to_string(n) + "\n" + faultErr;
+      const FolderState after = StateOf("vyr");
+      for (const auto& [name, text] : after.outputs) {
+        bool old = start.outputs.count(name) && start.outputs.at(name) == text;
+        EXPECT_TRUE(old || final.outputs[name] == text) << name << " after " << at;
+      }
+      for (const auto& [name, text] : after.records) {
+        bool old = start.records.count(name) && start.records.at(name) == text;
+        EXPECT_TRUE(old || final.records[name] == text) << name << "'s record after " << at;
+      }
+      for (int room : {3, 4, 5})
+        EXPECT_NE(after.outputs.at(Name(room) + ".vyr").find(HandLine(room)), std::string::npos)
+            << at;
+      PosixDisk clean;
+      std::string cleanErr;
+      try {
+        RunBatch(clean, cleanErr);
+      } catch (const FatalError& error) {
+        ADD_FAILURE() << "the next run after " << at << " ended: " << error.message;
+      }
+      EXPECT_EQ(StateOf("vyr"), final) << "the next run after " << at << cleanErr;
+    }
+  }
+}
+
+TEST_F(BatchFaultsTest, AnOutputChangedWhileTheRunGoesOnIsLeftAsItIs) {
+  MakeStartingState();
+  // Just before an output takes its new text, someone writes to it: rm1.vyr
+  // (fresh) is made as it is about to be placed, rm2.vyr (untouched, to be
+  // replaced) changes as its update's journal is written.
+  bool journalSeen = false;
+  HookedDisk editing([&journalSeen](const char* op, const std::string& name) {
+    if (std::string(op) != "place") return false;
+    if (name == "rm1.vyr") WriteFile("vyr/rm1.vyr", "written by someone else\n");
+    if (name == ".zanto-journal" && !journalSeen) {
+      journalSeen = true;
+      WriteFile("vyr/rm2.vyr", "written by someone else\n");
+    }
+    return false;
+  });
+  std::string err;
+  EXPECT_EQ(RunBatch(editing, err), 1);
+  for (const char* name : {"rm1.vyr", "rm2.vyr"}) {
+    EXPECT_EQ(ReadFile(std::string("vyr/") + name), "written by someone else\n") << name;
+    EXPECT_NE(err.find(std::string("Can't write vyr/") + name +
+                       ": it changed while zanto was running; run again\n"),
+              std::string::npos)
+        << err;
+  }
+  EXPECT_EQ(StateOf("vyr").records.at("rm2.vyr"), StateOf("start").records.at("rm2.vyr"));
+  EXPECT_FALSE(fs::exists("vyr/.zanto/.zanto-journal"));
+}
+
+}  // namespace
