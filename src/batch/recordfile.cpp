@@ -65,7 +65,8 @@ std::string Gzip(std::string_view data, const std::string& comment) {
   z_stream z{};
   deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, GZIP_WINDOW, 8, Z_DEFAULT_STRATEGY);
   gz_header header{};
-  header.os = 3;  // written on a system of the Unix kind
+  header.os = 3;    // written on a system of the Unix kind
+  header.hcrc = 1;  // the header has a sum of its own: the source path is checked too
   std::string commentText = comment;
   header.comment = Bytes(commentText);
   deflateSetHeader(&z, &header);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -290,6 +291,100 @@ TEST_F(BatchTest, AnOutputNameOfTheLongestLengthIsWritten) {
   EXPECT_EQ(RunZanto({"zanto", "-oout", name}, out, err), 0) << err;
   EXPECT_EQ(ReadFile("out/" + name),
             ";;; " + std::string(253, 'd') + "\n\n\n(global\t_score\t103)\t\t\t\t;var\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BatchTest, AFolderNameBeginningWithEqualsEndsTheRunAndMakesNothing) {
+  Write("rm1.cg", ":a\n");
+  std::string out, err;
+  EXPECT_EQ(RunZanto({"zanto", "-o=vyr", "rm1.cg"}, out, err), 1);
+  EXPECT_EQ(err, kBanner + "-o takes the folder right after it, as in -ovyr\n");
+  EXPECT_EQ(Listing("."), std::vector<std::string>{"rm1.cg"});
+}
+
+// A record folder that is a symbolic link or no folder ends the run before
+// anything is written, and nothing outside the output folder is touched.
+TEST_F(BatchTest, ARecordFolderThatIsALinkOrNoFolderEndsTheRun) {
+  Write("rm1.cg", ":a\n");
+  fs::create_directories("elsewhere");
+  Write("elsewhere/rm1.vyr", "not ours\n");
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a link to a folder elsewhere",
+       [] { fs::create_directory_symlink("../elsewhere", "out/.zanto"); }, "it is a symbolic link"},
+      {"a link to the output folder", [] { fs::create_directory_symlink(".", "out/.zanto"); },
+       "it is a symbolic link"},
+      {"a file", [this] { Write("out/.zanto", "a file\n"); }, "it is not a folder"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all("out");
+    fs::create_directories("out");
+    c.make();
+    std::string out, err;
+    EXPECT_EQ(RunZanto({"zanto", "-oout", "rm1.cg"}, out, err), 1) << c.what;
+    EXPECT_EQ(err, kBanner + "Can't use out/.zanto: " + c.message + "\n") << c.what;
+    EXPECT_EQ(Listing("out"), std::vector<std::string>{".zanto"}) << c.what;
+    EXPECT_EQ(Listing("elsewhere"), std::vector<std::string>{"rm1.vyr"}) << c.what;
+    EXPECT_EQ(ReadFile("elsewhere/rm1.vyr"), "not ours\n") << c.what;
+  }
+}
+
+// A record that fails its check (a text tool's edit inside it, a truncation)
+// keeps its output from being overwritten, and says how to go on.
+TEST_F(BatchTest, ADamagedRecordKeepsItsOutput) {
+  Write("rm1.cg", ":a\n");
+  std::string out, err;
+  ASSERT_EQ(RunZanto({"zanto", "-oout", "rm1.cg"}, out, err), 0);
+  std::string record = ReadFile("out/.zanto/rm1.vyr");
+  const std::string damaged[] = {record.substr(0, record.size() - 3),
+                                 record.substr(0, 12) + "x" + record.substr(13)};
+  for (const std::string& bytes : damaged) {
+    Write("out/.zanto/rm1.vyr", bytes);
+    Write("out/rm1.vyr", "changed by hand\n");
+    Write("rm1.cg", ":b\n");
+    EXPECT_EQ(RunZanto({"zanto", "-oout", "rm1.cg"}, out, err), 1);
+    EXPECT_EQ(err, kBanner +
+                       "Can't write out/rm1.vyr: its record out/.zanto/rm1.vyr is damaged; zanto "
+                       "--adopt keeps out/rm1.vyr as it stands\n"
+                       "rm1.cg: not translated\n"
+                       "0 of 1 files translated, 0 marked lines left, 0 warnings.\n"
+                       "Not translated: rm1.cg.\n");
+    EXPECT_EQ(ReadFile("out/rm1.vyr"), "changed by hand\n");
+    EXPECT_EQ(ReadFile("out/.zanto/rm1.vyr"), bytes);
+  }
+}
+
+// No journal from the disk ends a run with an exception or blocks later runs:
+// one that fails its checks is dropped with a message naming it.
+TEST_F(BatchTest, ADamagedJournalIsDroppedAndNeverBlocksARun) {
+  Write("rm1.cg", ":a\n");
+  std::string out, err;
+  ASSERT_EQ(RunZanto({"zanto", "-oout", "rm1.cg"}, out, err), 0);
+  const std::string journals[] = {
+      "zanto journal 1\n7 18446744073709551613 1\nrm1.vyr",
+      "zanto journal 1\n7 -3 1\nrm1.vyrab",
+      "zanto journal 2\n7 0 99999999999999999999999 0\nrm1.vyr",
+      "\x1f\x8b garbage",
+  };
+  for (const std::string& journal : journals) {
+    Write("out/.zanto/.zanto-journal", journal);
+    EXPECT_EQ(RunZanto({"zanto", "-oout", "rm1.cg"}, out, err), 0) << journal;
+    EXPECT_NE(err.find("The journal out/.zanto/.zanto-journal is damaged"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("rm1.cg -> out/rm1.vyr unchanged"), std::string::npos) << err;
+    EXPECT_EQ(Listing("out/.zanto"), std::vector<std::string>{"rm1.vyr"});
+  }
+  fs::create_directory("out/.zanto/.zanto-journal");
+  Write("rm1.cg", ":b\n");
+  EXPECT_EQ(RunZanto({"zanto", "-oout", "rm1.cg"}, out, err), 0) << err;
+  EXPECT_EQ(Listing("out/.zanto"), std::vector<std::string>{"rm1.vyr"});
 }
 
 }  // namespace

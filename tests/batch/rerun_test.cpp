@@ -74,8 +74,7 @@ TEST(PlanRerunTest, EachCaseOfOutputAndRecord) {
        std::nullopt, true},
       {"adopt with a good record", Output("h\n"), a, "a\n", true, OutputState::AlreadyRecorded,
        std::nullopt, false},
-      {"adopt with no output", Output(nullptr), none, "a\n", true, OutputState::Fresh, "a\n",
-       true},
+      {"adopt with no output", Output(nullptr), none, "a\n", true, OutputState::Fresh, "a\n", true},
   };
   for (const PlanCase& c : cases) {
     Rerun plan = PlanRerun({c.next, c.current, c.record, c.adopt, "hand", "base", "new"});

@@ -1,0 +1,2 @@
+#var score 3
+bogus
