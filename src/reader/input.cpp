@@ -123,7 +123,9 @@ void OpenSourceFile(Translation& t, const std::string& name) {
     SourceFatal(t, "Can't open " + name + ": more than " + std::to_string(MAX_OPEN_FILES) +
                        " source files open at once\n");
   auto file = std::make_unique<SourceFile>(t, name.c_str());
-  if (!file->isOpen()) SourceFatal(t, "Can't open " + name + "\n");
+  if (!file->isOpen())
+    SourceFatal(t, "Can't open " + name +
+                       (file->openError().empty() ? "" : ": " + file->openError()) + "\n");
   ++t.out.fileDepth;
   StartFile(t, std::move(file));
 }

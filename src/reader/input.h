@@ -45,6 +45,9 @@ class InputFile : public InputSource {
   /// whether it could be opened.
   InputFile(Translation& t, const char* name);
   bool isOpen() const { return open_; }
+  /// Why it could not be opened, as the system says it; empty when it was or
+  /// when there is no such file.
+  const std::string& openError() const { return file_.openError(); }
 
   /// Reads the next piece of this file, or pops the stack at its end; returns
   /// 1 while there is a line to read from in this source or a source below it.

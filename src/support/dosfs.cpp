@@ -126,6 +126,7 @@ int OpenRegular(const std::string& path) {
   // Only O_NONBLOCK is set among the flags that F_SETFL changes.
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || fcntl(fd, F_SETFL, 0) < 0) {
     ::close(fd);
+    errno = 0;  // a name that stands for no regular file: no reason of the system's
     return -1;
   }
   return fd;
@@ -146,11 +147,23 @@ std::optional<std::string> ResolveDosPath(const std::string& name) {
 DosTextFile::DosTextFile(const std::string& name) {
   if (name.empty()) return;
   fd_ = OpenRegular(name);
+  NoteOpenError();
   std::string path = SlashPath(name);
-  if (fd_ < 0 && path != name) fd_ = OpenRegular(path);
+  if (fd_ < 0 && path != name) {
+    fd_ = OpenRegular(path);
+    NoteOpenError();
+  }
   if (fd_ < 0)
-    if (auto entry = MatchPath(path)) fd_ = OpenRegular(entry->string());
+    if (auto entry = MatchPath(path)) {
+      fd_ = OpenRegular(entry->string());
+      NoteOpenError();
+    }
   opened_ = fd_ >= 0;
+}
+
+void DosTextFile::NoteOpenError() {
+  if (fd_ < 0 && errno != 0 && errno != ENOENT && errno != ENOTDIR && openError_.empty())
+    openError_ = std::error_code(errno, std::generic_category()).message();
 }
 
 DosTextFile::~DosTextFile() {

@@ -29,6 +29,9 @@ class DosTextFile {
 
   /// True when the file could be opened (also after its text has been read).
   bool opened() const { return opened_; }
+  /// Why the file could not be opened, as the system says it ("Too many open
+  /// files"); empty when it was, or when no file of that name exists.
+  const std::string& openError() const { return openError_; }
   /// Reads the next text into dst, at most size characters (size at least 2);
   /// the number read, 0 at the end of the text. A read error ends the text.
   size_t read(char* dst, size_t size);
@@ -42,8 +45,11 @@ class DosTextFile {
   /// return that ends it; the block's new length.
   size_t joinLineEnds(char* text, size_t length);
 
+  void NoteOpenError();
+
   int fd_ = -1;
   bool opened_ = false;
+  std::string openError_;
   bool heldCR_ = false;  ///< a carriage return at the end of the last block, not yet given
   bool ended_ = false;   ///< the end of the file or a Ctrl-Z has been reached
 };
