@@ -1,6 +1,7 @@
 // The main loop.
 //
-//   statement -> directive | command | ++var | --var | var op value | if ... | goto word | :label
+//   statement -> directive | command | ++var | --var | var op value | var++ | var--
+//              | if ... | goto word | :label
 //
 // Each translator reads the rest of its statement and leaves the reader at the
 // first token after it. The loop itself writes labels and goto as marker lines
