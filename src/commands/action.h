@@ -11,8 +11,10 @@ struct Translation;
 
 /// Translates one command statement; the command word has just been read.
 void Action(Translation& t, Symbol& command);
-/// Translates an operator statement; the variable is prevToken, the operator token.
-void Infix(Translation& t, Symbol* op);
+/// Translates a statement that begins with a variable: the variable is
+/// prevToken, the word after it token, whose symbol is op (null when it is
+/// none). endOfInput: the input ended right after the variable.
+void Infix(Translation& t, const Symbol* op, bool endOfInput);
 /// Translates a ++ or -- statement; the operator has just been read.
 void Prefix(Translation& t, Symbol& op);
 /// Writes the assignment of value to the variable name, both as read; no line end.

@@ -1,61 +1,99 @@
-// Assignments and arithmetic: operator statements that begin with a variable,
-// the prefix statements ++ and --, the plain assignment with its two variables
-// that also need a method call, and the assignment and random commands.
+// Assignments and arithmetic: operator statements that begin with a variable
+// (a variable followed by anything else is marked for the hand, with a
+// warning), the prefix statements ++ and --, the plain assignment with its two
+// variables that also need a method call, and the assignment and random
+// commands.
 #include <cstring>
 
 #include "commands/action.h"
 #include "commands/handlers.h"
 #include "output/output.h"
+#include "reader/input.h"
 #include "reader/token.h"
 #include "reader/translation.h"
+#include "symbols/builtins.h"
 
 namespace {
-
-/// The operator values of the assignment words "=" to "=@".
-enum Operator { ASSIGN = 256, ADD, SUBTRACT, MULTIPLY, DIVIDE, STORE_AT, LOAD_AT };
 
 /// The VYR operator of +=, -=, *= and /=, by operator value.
 const char* ArithmeticForm(int op) {
   switch (op) {
-    case ADD:
+    case OP_ADD:
       return "(+= ";
-    case SUBTRACT:
+    case OP_SUBTRACT:
       return "(-= ";
-    case MULTIPLY:
+    case OP_MULTIPLY:
       return "(*= ";
     default:
       return "(/= ";
   }
 }
 
-}  // namespace
+bool IsAssignOperator(const Symbol* op) {
+  return op && op->type == T_ACTION && op->value >= OP_ASSIGN && op->value <= OP_LOAD_AT;
+}
 
-void Infix(Translation& t, Symbol* op) {
-  CheckVar(t, t.prevToken);
-  if (!op || op->value < ASSIGN || op->value > LOAD_AT) return;
-  if (op->value == ASSIGN) {
+bool IsIncDec(const Symbol* op) {
+  return op && op->type == T_INCDEC && (op->value == INC || op->value == DEC);
+}
+
+/// "++" or "--" after the variable: the increment or decrement of it.
+void PostfixIncDec(Translation& t, const Symbol& op) {
+  t.out << (op.value == INC ? "(Inc @" : "(Dec @") << Qex(t.prevToken) << ")\n";
+}
+
+/// The variable is followed by a word that makes no statement of it, or by
+/// nothing: a warning, and the words left for the hand in a marked line.
+void NotAnAssignment(Translation& t, bool endOfInput) {
+  if (endOfInput) {
+    Warn(t, {"Not an assignment: ", t.prevToken, "\n"});
+    t.out.mark() << t.prevToken << "\n";
+  } else {
+    Warn(t, {"Not an assignment: ", t.prevToken, " ", t.token, "\n"});
+    t.out.mark() << t.prevToken << " " << t.token << "\n";
+  }
+}
+
+/// The assignment operators: "=" through Assign, the indexed store and load,
+/// and the arithmetic ones.
+void AssignOperation(Translation& t, int op) {
+  if (op == OP_ASSIGN) {
     const std::string name = t.prevToken.str();
     GetToken(t);
     Assign(t, name.c_str(), t.token.c_str());
     t.out << "\n";
-  } else if (op->value == STORE_AT || op->value == LOAD_AT) {
+  } else if (op == OP_STORE_AT || op == OP_LOAD_AT) {
     const std::string index = QEX(t.prevToken);
     GetToken(t);
-    if (op->value == STORE_AT)
+    if (op == OP_STORE_AT)
       t.out << "(= [varBase " << index << "] " << Qex(t.token) << ")\n";
     else
       t.out << "(= " << Qex(t.token) << " [varBase " << index << "])\n";
   } else {
-    t.out << ArithmeticForm(op->value) << Qex(t.prevToken) << " ";
+    t.out << ArithmeticForm(op) << Qex(t.prevToken) << " ";
     GetToken(t);
     t.out << Qex(t.token) << ")\n";
   }
 }
 
+}  // namespace
+
+void Infix(Translation& t, const Symbol* op, bool endOfInput) {
+  CheckVar(t, t.prevToken);
+  if (endOfInput)
+    NotAnAssignment(t, true);
+  else if (IsAssignOperator(op))
+    AssignOperation(t, op->value);
+  else if (IsIncDec(op))
+    PostfixIncDec(t, *op);
+  else
+    NotAnAssignment(t, false);
+}
+
 void Prefix(Translation& t, Symbol& op) {
-  if (op.value == 1 || op.value == 2) {
+  if (op.value == INC || op.value == DEC) {
     GetToken(t);
-    t.out << (op.value == 1 ? "(Inc @" : "(Dec @") << Qex(t.token) << ")";
+    t.out << (op.value == INC ? "(Inc @" : "(Dec @") << Qex(t.token) << ")";
   }
   t.out << "\n";
 }

@@ -7,16 +7,14 @@
 #include "reader/expect.h"
 #include "reader/token.h"
 #include "reader/translation.h"
+#include "symbols/builtins.h"
 #include "symbols/symbol.h"
 
 namespace {
 
-constexpr int kAndKeyword = 2;  ///< the value of the keyword "&&"
-constexpr int kOrKeyword = 3;   ///< the value of the keyword "||"
-
 /// Reads the next token: true when it is the keyword of the given value,
 /// otherwise it is left for the next read.
-bool NextIsKeyword(Translation& t, int value) {
+bool NextIsKeyword(Translation& t, KeywordValue value) {
   if (!NewToken(t)) return false;
   const Symbol* symbol = Lookup(t, t.token);
   if (symbol && symbol->type == T_KEYWORD && symbol->value == value) return true;
@@ -33,7 +31,7 @@ void Group(Translation& t, CondText& text) {
   do {
     CondTest(t, text);
     text << "\n";
-  } while (NextIsKeyword(t, kOrKeyword));
+  } while (NextIsKeyword(t, KW_OR));
   CloseP(t);
   text << ")";
 }
@@ -49,7 +47,7 @@ void Condition(Translation& t, TextBuffer& text) {
     CondTest(t, writer);
     writer << "\n";
     ++terms;
-  } while (NextIsKeyword(t, kAndKeyword));
+  } while (NextIsKeyword(t, KW_AND));
   // Only now is it known whether the terms need a frame.
   if (terms > 1) {
     text.insert(start, "(and\n");

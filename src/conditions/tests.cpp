@@ -10,6 +10,7 @@
 #include "reader/input.h"
 #include "reader/token.h"
 #include "reader/translation.h"
+#include "symbols/builtins.h"
 #include "symbols/symbol.h"
 
 namespace {
@@ -20,13 +21,26 @@ struct OpPair {
   const char* negated;
 };
 
-/// The operators of a variable comparison, by the comparison symbol's value.
-constexpr std::array<OpPair, 4> kVarOps = {{
-    {"==", "!="},  // ==
-    {"!=", "=="},  // !=
-    {">", "<="},   // >
-    {"<", ">="},   // <
+/// A comparison word's value with its operators.
+struct VarOp {
+  CompareValue value;
+  OpPair ops;
+};
+
+/// The operators of a variable comparison, indexed by the comparison symbol's value.
+constexpr std::array<VarOp, 4> kVarOps = {{
+    {CMP_EQUAL, {"==", "!="}},
+    {CMP_UNEQUAL, {"!=", "=="}},
+    {CMP_GREATER, {">", "<="}},
+    {CMP_LESS, {"<", ">="}},
 }};
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kVarOps.size(); ++i)
+        if (kVarOps[i].value != static_cast<int>(i)) return false;
+      return true;
+    }(),
+    "each comparison's row stands at the index of its value");
 
 /// The operators of tests 1 to 6, two numbers to each pair.
 constexpr std::array<OpPair, 3> kCompareOps = {{
@@ -126,7 +140,7 @@ VarTest::VarTest(Translation& t, int negate) : var(t.token) {
     const Symbol* symbol = Lookup(t, t.token);
     if (symbol && symbol->type == T_COMPARE && symbol->value >= 0 &&
         symbol->value < static_cast<int>(kVarOps.size())) {
-      op = Choose(kVarOps[symbol->value], negate);
+      op = Choose(kVarOps[symbol->value].ops, negate);
       value = ReadOperand(t);
       return;
     }

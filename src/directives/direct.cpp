@@ -14,6 +14,7 @@
 #include "reader/input.h"
 #include "reader/token.h"
 #include "reader/translation.h"
+#include "symbols/builtins.h"
 
 namespace {
 
@@ -113,16 +114,34 @@ void SkipTokens(Translation& t) {
   GetToken(t);
 }
 
-/// The handlers by directive number.
-constexpr void (*handlers[])(Translation&) = {
-    IncludeFile,  DefineWord,    DeclareVar,  DeclareFlag,   DefineView,
-    DefineObject, DeclareAction, DeclareTest, DefineMessage, SkipTokens};
+/// A directive number with its handler.
+struct DirectiveRow {
+  DirectiveNumber number;
+  void (*run)(Translation&);
+};
+
+/// The handlers, indexed by directive number: each row names its number, and
+/// the build checks that every row stands at the index of its number.
+constexpr DirectiveRow handlers[] = {
+    {DIR_INCLUDE, IncludeFile},  {DIR_DEFINE, DefineWord}, {DIR_VAR, DeclareVar},
+    {DIR_FLAG, DeclareFlag},     {DIR_VIEW, DefineView},   {DIR_OBJECT, DefineObject},
+    {DIR_ACTION, DeclareAction}, {DIR_TEST, DeclareTest},  {DIR_MESSAGE, DefineMessage},
+    {DIR_TOKENS, SkipTokens},
+};
+static_assert(std::size(handlers) == static_cast<std::size_t>(DIRECTIVE_COUNT),
+              "one handler for each directive number");
+/// True when every row stands at the index of its directive number.
+constexpr bool RowsInNumberOrder() {
+  for (std::size_t i = 0; i < std::size(handlers); ++i)
+    if (handlers[i].number != static_cast<int>(i)) return false;
+  return true;
+}
+static_assert(RowsInNumberOrder(), "each directive's row stands at the index of its number");
 
 }  // namespace
 
 void Directive(Translation& t, Symbol& directive) {
-  if (directive.value >= 0 && directive.value < static_cast<int>(std::size(handlers)))
-    handlers[directive.value](t);
+  if (directive.value >= 0 && directive.value < DIRECTIVE_COUNT) handlers[directive.value].run(t);
 }
 
 Symbol* DefineActTest(Translation& t, int type) {

@@ -12,11 +12,10 @@
 #include "reader/token.h"
 #include "reader/translation.h"
 #include "statements/parse.h"
+#include "symbols/builtins.h"
 #include "symbols/symbol.h"
 
 namespace {
-
-constexpr int kElseKeyword = 1;  ///< the value of the keyword "else"
 
 /// Translates one block in braces through the main loop.
 void Block(Translation& t) {
@@ -42,7 +41,7 @@ void WriteCondition(Translation& t) {
 bool ElseFollows(Translation& t, int depth, bool ownFileOpen) {
   if (!NewToken(t) || t.tokType == T_EOF) return false;
   const Symbol* symbol = Lookup(t, t.token);
-  bool isElse = symbol && symbol->type == T_KEYWORD && symbol->value == kElseKeyword;
+  bool isElse = symbol && symbol->type == T_KEYWORD && symbol->value == KW_ELSE;
   if (isElse && (!ownFileOpen || t.tokDepth >= depth)) return true;
   UnGetTok(t);
   return false;

@@ -1,6 +1,7 @@
 // The main loop.
 //
-//   statement -> directive | command | ++var | --var | var op value | if ... | goto word | :label
+//   statement -> directive | command | ++var | --var | var op value | var++ | var--
+//              | if ... | goto word | :label
 //
 // Each translator reads the rest of its statement and leaves the reader at the
 // first token after it. The loop itself writes labels and goto as marker lines
@@ -15,6 +16,7 @@
 #include "reader/translation.h"
 #include "statements/if.h"
 #include "statements/room.h"
+#include "symbols/builtins.h"
 #include "symbols/symbol.h"
 
 namespace {
@@ -25,11 +27,13 @@ void Unknown(Translation& t) {
   t.out << t.token;
 }
 
-/// statement -> var op value: the operator's symbol, or null, goes to Infix.
+/// statement -> var op value | var ++ | var --
+/// The word after the variable goes to Infix with its symbol, or null when it
+/// is none (a string never is one, whatever its text).
 void VariableStatement(Translation& t) {
   StatementHeader(t);
-  NewToken(t);
-  Infix(t, Lookup(t, t.token));
+  if (!NewToken(t)) return Infix(t, nullptr, true);
+  Infix(t, t.tokType == T_STRING ? nullptr : Lookup(t, t.token), false);
 }
 
 /// statement -> goto word
@@ -41,16 +45,16 @@ void Goto(Translation& t) {
 
 void Keyword(Translation& t, const Symbol& keyword) {
   switch (keyword.value) {
-    case 0:
+    case KW_IF:
       StatementHeader(t);
       If(t);
       break;
-    case 4:
+    case KW_GOTO:
       Goto(t);
       break;
-    case 1:
-    case 2:
-    case 3:
+    case KW_ELSE:
+    case KW_AND:
+    case KW_OR:
       break;  // else, && and || standing alone are dropped
     default:
       Unknown(t);

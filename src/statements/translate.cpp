@@ -3,6 +3,7 @@
 // error into its message.
 #include "statements/translate.h"
 
+#include <algorithm>
 #include <cctype>
 #include <new>
 
@@ -55,6 +56,16 @@ FileRun TranslateOne(const std::string& name, std::ostream& outStream, std::ostr
   return run;
 }
 
+namespace {
+
+/// True when the text is a script number: one or more of the digits 0 to 9.
+bool IsScriptNumber(const std::string& text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
 void Translate(Translation& t, const char* name) {
   std::string ext = OwnExtension(name);
   bool room = ext == ".cg";
@@ -64,9 +75,13 @@ void Translate(Translation& t, const char* name) {
                 " is translated as a definition file: only a lower-case .cg extension marks a room "
                 "file.\n");
   t.gameName = GetName(std::string(name));
+  const std::string scriptNumber = t.gameName.size() > 2 ? t.gameName.substr(2) : "";
+  if (room && !IsScriptNumber(scriptNumber))
+    Warn(t, {name, ": the script number \"", scriptNumber,
+             "\" is not a number (room files are named like rm12.cg).\n"});
   t.out << ";;; " << t.gameName << "\n\n\n";
   if (room) {
-    t.out << "(script# " << (t.gameName.size() > 2 ? t.gameName.substr(2) : "") << ")\n\n";
+    t.out << "(script# " << scriptNumber << ")\n\n";
     t.out << "(public " << t.gameName << " 0)\n\n\n";
   }
   OpenSourceFile(t, name);

@@ -1,0 +1,3 @@
+#var counter 1
+#var gold 2
+counter bogus;
