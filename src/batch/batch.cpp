@@ -69,12 +69,18 @@ std::string Shown(const std::string& dir, const std::string& name) {
   return dir + (last == '/' || last == '\\' ? "" : "/") + name;
 }
 
-/// The source's path relative to the output folder, as the record keeps it.
-std::string SourceFromFolder(const std::string& file, const std::string& folder) {
-  std::error_code ec;
-  fs::path source = fs::absolute(HostPath(ResolveDosPath(file).value_or(file)), ec);
-  fs::path dir = fs::absolute(folder, ec);
+/// The source's path relative to the output folder, as the record keeps it;
+/// relative paths are taken from the current folder `here`.
+std::string SourceFromFolder(const std::string& file, const std::string& folder,
+                             const fs::path& here) {
+  fs::path source = here / HostPath(ResolveDosPath(file).value_or(file));
+  fs::path dir = here / folder;
   return source.lexically_normal().lexically_relative(dir.lexically_normal()).generic_string();
+}
+
+fs::path CurrentFolder() {
+  std::error_code ec;
+  return fs::current_path(ec);
 }
 
 /// "1 marked line", "2 marked lines".
@@ -249,7 +255,7 @@ class Batch {
       OutputUpdate update{p.name,
                           p.out,
                           p.plan.out ? *p.plan.out : "",
-                          {p.next, SourceFromFolder(p.file, folder_)},
+                          {p.next, SourceFromFolder(p.file, folder_, here_)},
                           p.stamp};
       p.out = -1;
       std::string error = records_->update(update);
@@ -333,8 +339,9 @@ class Batch {
   };
 
   const BatchOptions& options_;
-  std::vector<std::string> files_;  ///< the files named, each once
-  std::string folder_;              ///< the output folder as this machine names it
+  std::vector<std::string> files_;   ///< the files named, each once
+  std::string folder_;               ///< the output folder as this machine names it
+  fs::path here_ = CurrentFolder();  ///< the current folder, which relative names start from
   Disk& disk_;
   std::ostream& err_;
   RecordFolder* records_ = nullptr;

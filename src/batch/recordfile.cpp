@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace {
@@ -59,25 +60,46 @@ bool IsOutputName(const std::string& name) {
          name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
 }
 
+/// A deflate stream kept for the thread's next record: made once and reset
+/// for each, since making one costs far more than compressing a small text.
+class Deflater {
+ public:
+  Deflater() {
+    ready_ =
+        deflateInit2(&z_, Z_BEST_SPEED, Z_DEFLATED, GZIP_WINDOW, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+  }
+  ~Deflater() {
+    if (ready_) deflateEnd(&z_);
+  }
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+  /// The stream, reset; null when zlib could not make it.
+  z_stream* fresh() { return ready_ && deflateReset(&z_) == Z_OK ? &z_ : nullptr; }
+
+ private:
+  z_stream z_{};
+  bool ready_ = false;
+};
+
 }  // namespace
 
 std::string Gzip(std::string_view data, const std::string& comment) {
-  z_stream z{};
-  deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, GZIP_WINDOW, 8, Z_DEFAULT_STRATEGY);
+  thread_local Deflater deflater;
+  z_stream* z = deflater.fresh();
+  if (!z) throw std::bad_alloc();
   gz_header header{};
   header.os = 3;    // written on a system of the Unix kind
   header.hcrc = 1;  // the header has a sum of its own: the source path is checked too
   std::string commentText = comment;
   header.comment = Bytes(commentText);
-  deflateSetHeader(&z, &header);
-  std::string bytes(deflateBound(&z, data.size()) + comment.size() + 64, '\0');
-  z.next_in = Bytes(data);
-  z.avail_in = static_cast<uInt>(data.size());
-  z.next_out = Bytes(bytes);
-  z.avail_out = static_cast<uInt>(bytes.size());
-  deflate(&z, Z_FINISH);
-  bytes.resize(z.total_out);
-  deflateEnd(&z);
+  deflateSetHeader(z, &header);
+  std::string bytes(deflateBound(z, data.size()) + comment.size() + 64, '\0');
+  z->next_in = Bytes(data);
+  z->avail_in = static_cast<uInt>(data.size());
+  z->next_out = Bytes(bytes);
+  z->avail_out = static_cast<uInt>(bytes.size());
+  deflate(z, Z_FINISH);
+  bytes.resize(z->total_out);
   return bytes;
 }
 
