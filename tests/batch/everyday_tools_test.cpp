@@ -12,40 +12,22 @@
 #include <string>
 #include <vector>
 
+#include "../support/test_util.h"
 #include "driver/zanto.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
 bool Holds(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-class EverydayToolsTest : public testing::Test {
+class EverydayToolsTest : public ScratchDir {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zanto_tools_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    home_ = fs::current_path();
-    dir_ = pattern;
-    fs::current_path(dir_);
-    WriteFile("defs.h", "#var gull 5\n#var score 3\n");
-  }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(dir_);
+    ScratchDir::SetUp();
+    Write("defs.h", "#var gull 5\n#var score 3\n");
   }
   /// Runs zanto -ovyr with the arguments; err gets the messages after the banner.
   int Batch(const std::vector<std::string>& files, std::string& err,
@@ -65,60 +47,58 @@ class EverydayToolsTest : public testing::Test {
                               const std::string& with) {
     for (const auto& entry : fs::recursive_directory_iterator(folder))
       if (entry.is_regular_file())
-        WriteFile(entry.path(), std::regex_replace(ReadFile(entry.path()), pattern, with));
+        Write(entry.path(), std::regex_replace(Read(entry.path()), pattern, with));
   }
-
-  fs::path home_, dir_;
 };
 
 TEST_F(EverydayToolsTest, AReplacementOverTheWholeFolderIsKeptAsHandWork) {
-  WriteFile("rm1.cg", "#include defs.h\ngull = 1;\nscore = 1;\nscore = 2;\n");
+  Write("rm1.cg", "#include defs.h\ngull = 1;\nscore = 1;\nscore = 2;\n");
   std::string err;
   ASSERT_EQ(Batch({"rm1.cg"}, err), 0) << err;
   ReplaceInFolder("vyr", std::regex("_gull\\b"), "gullActor");
-  WriteFile("rm1.cg", "#include defs.h\ngull = 1;\nscore = 1;\nscore = 3;\n");
+  Write("rm1.cg", "#include defs.h\ngull = 1;\nscore = 1;\nscore = 3;\n");
   EXPECT_EQ(Batch({"rm1.cg"}, err), 0) << err;
   EXPECT_EQ(err,
             "rm1.cg -> vyr/rm1.vyr merged with the changes made by hand (0 marked lines)\n"
             "1 of 1 files translated, 0 marked lines left, 0 warnings.\n");
-  std::string output = ReadFile("vyr/rm1.vyr");
+  std::string output = Read("vyr/rm1.vyr");
   EXPECT_TRUE(Holds(output, "(= gullActor 1)\n(= _score 1)\n(= _score 3)\n")) << output;
 }
 
 TEST_F(EverydayToolsTest, AConflictLeftOrHalfResolvedIsNeverMergedInto) {
-  WriteFile("rm1.cg", "#include defs.h\nscore = 1;\n");
+  Write("rm1.cg", "#include defs.h\nscore = 1;\n");
   std::string err;
   ASSERT_EQ(Batch({"rm1.cg"}, err), 0) << err;
-  std::string output = ReadFile("vyr/rm1.vyr");
+  std::string output = Read("vyr/rm1.vyr");
   output.replace(output.find("(= _score 1)"), 12, "(= _score 10) ; by hand");
-  WriteFile("vyr/rm1.vyr", output);
-  WriteFile("rm1.cg", "#include defs.h\nscore = 2;\n");
+  Write("vyr/rm1.vyr", output);
+  Write("rm1.cg", "#include defs.h\nscore = 2;\n");
   ASSERT_EQ(Batch({"rm1.cg"}, err), 1);
-  const std::string conflicted = ReadFile("vyr/rm1.vyr");
+  const std::string conflicted = Read("vyr/rm1.vyr");
   ASSERT_TRUE(Holds(conflicted, "<<<<<<< ")) << conflicted;
   // Left as it is while the same line changes again: nothing nests.
-  WriteFile("rm1.cg", "#include defs.h\nscore = 3;\n");
+  Write("rm1.cg", "#include defs.h\nscore = 3;\n");
   EXPECT_EQ(Batch({"rm1.cg"}, err), 1);
   EXPECT_EQ(err,
             "rm1.cg -> vyr/rm1.vyr kept: conflicts not resolved (0 marked lines)\n"
             "1 of 1 files translated, 0 marked lines left, 0 warnings.\n"
             "Conflicts to resolve: vyr/rm1.vyr.\n");
-  EXPECT_EQ(ReadFile("vyr/rm1.vyr"), conflicted);
+  EXPECT_EQ(Read("vyr/rm1.vyr"), conflicted);
   // Half resolved: only the opening and middle markers deleted.
   std::string half =
       std::regex_replace(conflicted, std::regex("(^|\n)(<<<<<<< |=======\n)[^\n]*"), "$1");
-  WriteFile("vyr/rm1.vyr", half);
+  Write("vyr/rm1.vyr", half);
   EXPECT_EQ(Batch({"rm1.cg"}, err), 1);
   EXPECT_TRUE(Holds(err, "kept: conflicts not resolved")) << err;
-  EXPECT_EQ(ReadFile("vyr/rm1.vyr"), half);
+  EXPECT_EQ(Read("vyr/rm1.vyr"), half);
 }
 
 TEST_F(EverydayToolsTest, ALostRecordFolderIsToldTrulyAndAdoptedBack) {
-  WriteFile("rm1.cg", ":a\n:b\n");
-  WriteFile("rm4.cg", ":c\n");
+  Write("rm1.cg", ":a\n:b\n");
+  Write("rm4.cg", ":c\n");
   std::string err;
   ASSERT_EQ(Batch({"rm1.cg", "rm4.cg"}, err), 0) << err;
-  WriteFile("vyr/rm1.vyr", ReadFile("vyr/rm1.vyr") + "; by hand\n");
+  Write("vyr/rm1.vyr", Read("vyr/rm1.vyr") + "; by hand\n");
   fs::remove_all("vyr/.zanto");
   EXPECT_EQ(Batch({"rm1.cg"}, err), 1);
   EXPECT_EQ(err,
@@ -131,19 +111,19 @@ TEST_F(EverydayToolsTest, ALostRecordFolderIsToldTrulyAndAdoptedBack) {
   // takes its hand work along.
   EXPECT_EQ(Batch({"rm1.cg"}, err, "--adopt"), 0) << err;
   fs::rename("vyr/rm4.vyr", "vyr/rm5.vyr");
-  WriteFile("vyr/rm5.vyr", ReadFile("vyr/rm5.vyr") + "; room 5 by hand\n");
+  Write("vyr/rm5.vyr", Read("vyr/rm5.vyr") + "; room 5 by hand\n");
   fs::rename("rm4.cg", "rm5.cg");
   EXPECT_EQ(Batch({"rm5.cg"}, err, "--adopt"), 0) << err;
   EXPECT_EQ(err,
             "rm5.cg -> vyr/rm5.vyr adopted (1 marked line)\n"
             "1 of 1 files translated, 1 marked line left, 0 warnings.\n");
-  WriteFile("rm1.cg", ":a\n:b\n:d\n");
-  WriteFile("rm5.cg", ":c\n:e\n");
+  Write("rm1.cg", ":a\n:b\n:d\n");
+  Write("rm5.cg", ":c\n:e\n");
   EXPECT_EQ(Batch({"rm1.cg", "rm5.cg"}, err), 0) << err;
-  EXPECT_TRUE(Holds(ReadFile("vyr/rm1.vyr"), "; by hand\n"));
-  EXPECT_TRUE(Holds(ReadFile("vyr/rm1.vyr"), ";============ label :d\n"));
-  EXPECT_TRUE(Holds(ReadFile("vyr/rm5.vyr"), "; room 5 by hand\n"));
-  EXPECT_TRUE(Holds(ReadFile("vyr/rm5.vyr"), ";============ label :e\n"));
+  EXPECT_TRUE(Holds(Read("vyr/rm1.vyr"), "; by hand\n"));
+  EXPECT_TRUE(Holds(Read("vyr/rm1.vyr"), ";============ label :d\n"));
+  EXPECT_TRUE(Holds(Read("vyr/rm5.vyr"), "; room 5 by hand\n"));
+  EXPECT_TRUE(Holds(Read("vyr/rm5.vyr"), ";============ label :e\n"));
 }
 
 }  // namespace

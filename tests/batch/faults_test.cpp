@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "../support/test_util.h"
 #include "batch/batch.h"
 #include "batch/posixdisk.h"
 #include "batch/recordfile.h"
@@ -24,17 +25,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 /// The system's disk, with a hook before each operation: the hook may make
 /// the operation fail, as the system would, by returning true.
@@ -103,12 +93,12 @@ FolderState StateOf(const fs::path& dir) {
   FolderState state;
   for (const auto& entry : fs::directory_iterator(dir))
     if (entry.is_regular_file())
-      state.outputs[entry.path().filename().string()] = ReadFile(entry.path());
+      state.outputs[entry.path().filename().string()] = ScratchDir::Read(entry.path());
   if (fs::is_directory(dir / ".zanto"))
     for (const auto& entry : fs::directory_iterator(dir / ".zanto")) {
       std::string name = entry.path().filename().string();
       if (name.starts_with(".zanto-")) continue;  // the journal and temporaries
-      DecodedRecord record = DecodeRecord(ReadFile(entry.path()));
+      DecodedRecord record = DecodeRecord(ScratchDir::Read(entry.path()));
       state.records[name] = record.error.empty() ? record.record.text : "<damaged>";
     }
   return state;
@@ -130,21 +120,12 @@ std::string AddLine(const std::string& text, const std::string& after, const std
   return text.substr(0, end + 1) + line + "\n" + text.substr(end + 1);
 }
 
-class BatchFaultsTest : public testing::Test {
+class BatchFaultsTest : public ScratchDir {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zanto_faults_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    home_ = fs::current_path();
-    dir_ = pattern;
-    fs::current_path(dir_);
-    WriteFile("defs.h", "#var score 3\n");
-    for (int room = 1; room <= 6; ++room) WriteFile(Name(room) + ".cg", Room(room, 1));
-  }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir_);
+    ScratchDir::SetUp();
+    Write("defs.h", "#var score 3\n");
+    for (int room = 1; room <= 6; ++room) Write(Name(room) + ".cg", Room(room, 1));
   }
 
   static std::string Name(int room) { return "rm" + std::to_string(room); }
@@ -169,16 +150,16 @@ class BatchFaultsTest : public testing::Test {
     for (int room : {3, 4, 5}) {
       fs::path out = "vyr/" + Name(room) + ".vyr";
       std::string anchor = room == 5 ? "(= _score 51)" : "(method (doit)";
-      WriteFile(out, AddLine(ReadFile(out), anchor, HandLine(room)));
+      Write(out, AddLine(Read(out), anchor, HandLine(room)));
     }
     fs::path edited = "vyr/rm5.vyr";
-    std::string text = ReadFile(edited);
+    std::string text = Read(edited);
     text.replace(text.find("(= _score 51)"), 13, "(= _score 55) ; by hand");
-    WriteFile(edited, text);
+    Write(edited, text);
     fs::permissions("vyr/rm6.vyr", fs::perms::owner_write | fs::perms::group_write,
                     fs::perm_options::remove);
     for (int room = 1; room <= 6; ++room)
-      if (room != 3 && room != 6) WriteFile(Name(room) + ".cg", Room(room, 2));
+      if (room != 3 && room != 6) Write(Name(room) + ".cg", Room(room, 2));
     fs::copy("vyr", "start", fs::copy_options::recursive);
   }
 
@@ -191,8 +172,6 @@ class BatchFaultsTest : public testing::Test {
     fs::remove_all("vyr");
     fs::copy("start", "vyr", fs::copy_options::recursive);
   }
-
-  fs::path home_, dir_;
 };
 
 TEST_F(BatchFaultsTest, ARunFailingAtAnyStepLosesNothing) {
@@ -256,17 +235,17 @@ TEST_F(BatchFaultsTest, AnOutputChangedWhileTheRunGoesOnIsLeftAsItIs) {
   bool journalSeen = false;
   HookedDisk editing([&journalSeen](const char* op, const std::string& name) {
     if (std::string(op) != "place") return false;
-    if (name == "rm1.vyr") WriteFile("vyr/rm1.vyr", "written by someone else\n");
+    if (name == "rm1.vyr") Write("vyr/rm1.vyr", "written by someone else\n");
     if (name == ".zanto-journal" && !journalSeen) {
       journalSeen = true;
-      WriteFile("vyr/rm2.vyr", "written by someone else\n");
+      Write("vyr/rm2.vyr", "written by someone else\n");
     }
     return false;
   });
   std::string err;
   EXPECT_EQ(RunBatch(editing, err), 1);
   for (const char* name : {"rm1.vyr", "rm2.vyr"}) {
-    EXPECT_EQ(ReadFile(std::string("vyr/") + name), "written by someone else\n") << name;
+    EXPECT_EQ(Read(std::string("vyr/") + name), "written by someone else\n") << name;
     EXPECT_NE(err.find(std::string("Can't write vyr/") + name +
                        ": it changed while zanto was running; run again\n"),
               std::string::npos)

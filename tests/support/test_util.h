@@ -1,4 +1,4 @@
-// Helpers shared by the support library's tests: a writable argv built from
+// Helpers shared by the unit tests: a writable argv built from
 // strings, a scratch directory that the test runs in, and catching the
 // FatalError that ends a run.
 #pragma once
@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -60,12 +61,19 @@ class ScratchDir : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
 
+ public:
   /// Writes bytes to the file at path (relative to the scratch directory),
   /// making its directories first.
   static void Write(const std::string& path, const std::string& bytes) {
     std::filesystem::path file(path);
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << bytes;
+  }
+
+  /// The bytes of the file at path; empty when there is none.
+  static std::string Read(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
 
  private:
