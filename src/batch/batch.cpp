@@ -23,6 +23,7 @@
 #include "batch/posixdisk.h"
 #include "batch/records.h"
 #include "batch/rerun.h"
+#include "batch/tempfiles.h"
 #include "statements/room.h"
 #include "statements/translate.h"
 #include "support/dosfs.h"
@@ -115,6 +116,8 @@ struct Pending {
 /// the disk many times more. A group ends after so many files or bytes.
 constexpr size_t GROUP_FILES = 32;
 constexpr size_t GROUP_BYTES = size_t{16} << 20;
+// Beside a group's outputs, a journal or a record may be pending too.
+static_assert(GROUP_FILES + 2 <= PENDING_FILES_REMOVED_ON_SIGNAL);
 
 class Batch {
  public:

@@ -11,12 +11,11 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "batch/wholefile.h"
+#include "batch/tempfiles.h"
 
 namespace {
 
 constexpr const char* RECORD_FOLDER = ".zanto";
-constexpr std::string_view TEMP_PREFIX = ".zanto-tmp-";
 
 long long Nanoseconds(const timespec& time) {
   return static_cast<long long>(time.tv_sec) * 1000000000LL + time.tv_nsec;
@@ -224,8 +223,8 @@ std::string PosixDisk::remove(Where where, const std::string& name) {
 void PosixDisk::removeStaleTemps() {
   for (const std::string& name : list(Where::Records)) {
     struct stat st;
-    if (name.size() == TEMP_PREFIX.size() + 6 && name.starts_with(TEMP_PREFIX) &&
-        fstatat(records_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+    if (IsTempName(name) && fstatat(records_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode))
       unlinkat(records_, name.c_str(), 0);
   }
 }

@@ -10,7 +10,6 @@
 // record, and the next run records it while it is still the translation.
 #include "batch/records.h"
 
-#include "batch/wholefile.h"
 #include "support/fatal.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "driver/zanto.h"
-#include "batch/wholefile.h"
+#include "batch/tempfiles.h"
 
 namespace {
 

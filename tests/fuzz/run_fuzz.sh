@@ -154,7 +154,7 @@ for target in "${targets[@]}"; do
            covered[file] += e[1]; total[file] += e[2];
          }
          END {
-           for (f in total) if (f ~ /support\/(exargs|getargs|stol|dosfs)|batch\/(merge|wholefile|batch|rerun|records)|conditions\/tests|driver\/zanto/)
+           for (f in total) if (f ~ /support\/(exargs|getargs|stol|dosfs)|batch\/(merge|posixdisk|batch|rerun|records|recordfile)|conditions\/tests|driver\/zanto/)
              printf "   %-32s %4d of %4d edges\n", f, covered[f], total[f];
          }' | sort || true
   if [ -n "${FUZZ_KEEP:-}" ]; then

@@ -1,0 +1,138 @@
+// The system's disk for a batch: a file written through a temporary shows
+// under its name whole or not at all, with the mode given; a new name never
+// replaces a file; temporaries not placed vanish; files are read whole with
+// the system's reason when they cannot be; the record folder's kind is told
+// without following a link; and the signal handlers leave a signal alone that
+// was ignored at start.
+#include "batch/posixdisk.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "../support/test_util.h"
+#include "batch/tempfiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PosixDiskTest : public ScratchDir {
+ protected:
+  void SetUp() override {
+    ScratchDir::SetUp();
+    ASSERT_EQ(disk_.openFolder("out"), "");
+    std::string error;
+    ASSERT_EQ(disk_.recordFolder(true, error), RecordFolderKind::Folder) << error;
+  }
+  size_t Entries(const fs::path& folder) {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(folder), {}));
+  }
+  TempId Temp(const std::string& text, std::optional<mode_t> mode = std::nullopt) {
+    std::string error;
+    TempId temp = disk_.writeTemp(text, mode, error);
+    EXPECT_EQ(error, "");
+    return temp;
+  }
+
+  PosixDisk disk_;
+};
+
+TEST_F(PosixDiskTest, AFileTakesItsNameWholeWithTheModeGivenAndLeavesNoTemporary) {
+  std::string text("a\0b\r\nlast", 9);
+  TempId temp = Temp(text, 0640);
+  EXPECT_EQ(Entries("out/.zanto"), 1u);
+  EXPECT_EQ(disk_.sync(temp), "");
+  EXPECT_FALSE(fs::exists("out/rm1.vyr"));
+  EXPECT_EQ(disk_.place(temp, Where::Output, "rm1.vyr", false), "");
+  FileText file = disk_.read(Where::Output, "rm1.vyr");
+  EXPECT_TRUE(file.exists);
+  EXPECT_EQ(file.text, text);
+  EXPECT_EQ(file.mode, 0640u);
+  EXPECT_EQ(Entries("out/.zanto"), 0u);
+}
+
+TEST_F(PosixDiskTest, ANewNameNeverReplacesAFileAndAReplacementDoes) {
+  Write("out/rm1.vyr", "someone else's\n");
+  EXPECT_EQ(disk_.place(Temp("ours\n"), Where::Output, "rm1.vyr", false), "File exists");
+  EXPECT_EQ(Read("out/rm1.vyr"), "someone else's\n");
+  EXPECT_EQ(disk_.place(Temp("ours\n"), Where::Output, "rm1.vyr", true), "");
+  EXPECT_EQ(Read("out/rm1.vyr"), "ours\n");
+  EXPECT_EQ(Entries("out/.zanto"), 0u);
+}
+
+TEST_F(PosixDiskTest, TemporariesNotPlacedVanish) {
+  disk_.drop(Temp("dropped"));
+  EXPECT_EQ(Entries("out/.zanto"), 0u);
+  {
+    PosixDisk other;
+    ASSERT_EQ(other.openFolder("out"), "");
+    std::string error;
+    ASSERT_EQ(other.recordFolder(false, error), RecordFolderKind::Folder);
+    other.writeTemp("left", std::nullopt, error);
+    EXPECT_EQ(Entries("out/.zanto"), 1u);
+  }
+  EXPECT_EQ(Entries("out/.zanto"), 0u);
+}
+
+TEST_F(PosixDiskTest, SaysWhyAFileCannotBeReadOrWritten) {
+  FileText missing = disk_.read(Where::Output, "none");
+  EXPECT_FALSE(missing.exists);
+  EXPECT_EQ(missing.error, "");
+  fs::create_directory("out/taken");
+  EXPECT_EQ(disk_.read(Where::Output, "taken").error, "it is a folder");
+  EXPECT_EQ(disk_.place(Temp("x"), Where::Output, "taken", true), "Is a directory");
+  Write("elsewhere", "not ours\n");
+  fs::create_symlink("../../elsewhere", "out/.zanto/rm1.vyr");
+  EXPECT_EQ(disk_.read(Where::Records, "rm1.vyr").error, "it is a symbolic link");
+  EXPECT_EQ(Entries("out/.zanto"), 1u);
+}
+
+TEST_F(PosixDiskTest, OnlyTemporariesOfTheRightShapeAreStale) {
+  for (const char* name : {".zanto-tmp-Ab12Cd", ".zanto-tmp-Ab12C", ".zanto-tmp-Ab12Cde", "rm1"})
+    Write(std::string("out/.zanto/") + name, "x");
+  disk_.removeStaleTemps();
+  EXPECT_FALSE(fs::exists("out/.zanto/.zanto-tmp-Ab12Cd"));
+  EXPECT_EQ(Entries("out/.zanto"), 3u);
+}
+
+TEST(RecordFolderKindTest, ALinkOrAFileIsToldWithoutFollowingIt) {
+  struct Case {
+    const char* what;
+    void (*make)();
+    RecordFolderKind kind;
+  };
+  const Case cases[] = {
+      {"missing", [] {}, RecordFolderKind::Missing},
+      {"a folder", [] { fs::create_directory("out/.zanto"); }, RecordFolderKind::Folder},
+      {"a link", [] { fs::create_directory_symlink(".", "out/.zanto"); },
+       RecordFolderKind::SymbolicLink},
+      {"a file", [] { ScratchDir::Write("out/.zanto", "x"); }, RecordFolderKind::NotAFolder},
+  };
+  fs::path home = fs::current_path();
+  fs::path scratch = fs::temp_directory_path() / "zanto_kind";
+  for (const Case& c : cases) {
+    fs::remove_all(scratch);
+    fs::create_directories(scratch / "out");
+    fs::current_path(scratch);
+    c.make();
+    PosixDisk disk;
+    ASSERT_EQ(disk.openFolder("out"), "");
+    std::string error;
+    EXPECT_EQ(disk.recordFolder(false, error), c.kind) << c.what;
+    fs::current_path(home);
+  }
+  fs::remove_all(scratch);
+}
+
+TEST(SignalHandlers, ASignalIgnoredAtStartStaysIgnored) {
+  auto hup = std::signal(SIGHUP, SIG_IGN);
+  auto term = std::signal(SIGTERM, SIG_DFL);
+  RemoveTempFileOnSignal();
+  EXPECT_EQ(std::signal(SIGHUP, hup), SIG_IGN);
+  EXPECT_NE(std::signal(SIGTERM, term), SIG_DFL);
+}
+
+}  // namespace
