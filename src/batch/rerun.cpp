@@ -35,7 +35,12 @@ Rerun PlanRerun(const std::string& next, const FileText& current, const FileText
     return {OutputState::Replaced, next, true};
   }
   if (next == record.text) return {OutputState::KeptByHand, std::nullopt, false};
-  MergeResult merged = Merge3(record.text, current.text, next, handLabel, nextLabel);
+  // The base is the translation in the record: named as the new one is, "earlier" for "new".
+  constexpr std::string_view NEW = "the new translation of ";
+  const std::string baseLabel = nextLabel.starts_with(NEW)
+                                    ? "the earlier translation of " + nextLabel.substr(NEW.size())
+                                    : "the earlier translation";
+  MergeResult merged = Merge3(record.text, current.text, next, handLabel, baseLabel, nextLabel);
   std::optional<std::string> out;
   if (merged.text != current.text) out = std::move(merged.text);
   return {OutputState::Merged, std::move(out), true};
