@@ -229,42 +229,98 @@ void EachSlidOver(const Changes& text, Passed passed) {
   }
 }
 
+/// How far around a kept line PairedEitherWay looks for another pairing.
+constexpr std::size_t NEAR = 6;
+
+/// The length of a longest common subsequence of the two spans of lines.
+std::size_t CommonLength(NumberSpan a, NumberSpan b) {
+  std::vector<std::size_t> row(b.size() + 1), next(b.size() + 1);
+  for (std::size_t i = a.size(); i-- > 0;) {
+    for (std::size_t j = b.size(); j-- > 0;)
+      next[j] = a[i] == b[j] ? row[j + 1] + 1 : std::max(row[j], next[j + 1]);
+    std::swap(row, next);
+  }
+  return row[0];
+}
+
+/// True when, within NEAR lines around base line b (kept at side line s),
+/// the two texts have as many lines in common with b left out as with it:
+/// a diff as short as this one could leave b changed.
+bool PairedEitherWay(const Numbers& base, const Numbers& side, std::size_t b, std::size_t s) {
+  const std::size_t from = b - std::min(b, NEAR);
+  const std::size_t to = std::min(base.size(), b + NEAR + 1);
+  const std::size_t sideFrom = s - std::min(s, NEAR);
+  const NumberSpan near =
+      NumberSpan(side).subspan(sideFrom, std::min(side.size(), s + NEAR + 1) - sideFrom);
+  Numbers without(base.begin() + static_cast<long>(from), base.begin() + static_cast<long>(to));
+  const std::size_t with = CommonLength(without, near);
+  without.erase(without.begin() + static_cast<long>(b - from));
+  return CommonLength(without, near) == with;
+}
+
+/// Marks the lines that the kept places leave changed in both texts, places
+/// the changes alike in every diff, and gives the kept places after.
+std::vector<std::size_t> Placed(const std::vector<std::size_t>& kept, Changes& base,
+                                Changes& side) {
+  for (long k = 0; k < base.size(); ++k) base.mark(k, true);
+  for (long k = 0; k < side.size(); ++k) side.mark(k, true);
+  for (std::size_t b = 0; b < kept.size(); ++b) {
+    if (kept[b] == NOT_KEPT) continue;
+    base.mark(static_cast<long>(b), false);
+    side.mark(static_cast<long>(kept[b]), false);
+  }
+  Compact(base, side);
+  Compact(side, base);
+  std::vector<std::size_t> places(base.size(), NOT_KEPT);
+  for (long b = 0, s = 0; b < base.size() && s < side.size();) {
+    if (base.changed(b)) {
+      ++b;
+    } else if (side.changed(s)) {
+      ++s;
+    } else {
+      places[b++] = s++;
+    }
+  }
+  return places;
+}
+
 /// How one side keeps the base: for each base line, the side's line that
-/// keeps it (or NOT_KEPT), and whether a change of the side could slide over it.
+/// keeps it (or NOT_KEPT), whether a change of the side borders it, whether
+/// a change could slide over it, and whether, short of that, an equally short
+/// diff could leave it changed.
 struct Kept {
   std::vector<std::size_t> places;
-  std::vector<bool> slidOver;
+  std::vector<bool> bordered, slidOver, unsure;
 };
 
 /// The side's diff from the base, its changes placed alike in every diff.
 Kept Diff(const Numbers& base, const Numbers& side, std::size_t distinct) {
-  const std::vector<std::size_t> first = KeptPlaces(base, side, distinct);
   Changes baseChanges(base);
   Changes sideChanges(side);
-  for (long k = 0; k < baseChanges.size(); ++k) baseChanges.mark(k, true);
-  for (long k = 0; k < sideChanges.size(); ++k) sideChanges.mark(k, true);
-  for (std::size_t b = 0; b < base.size(); ++b) {
-    if (first[b] == NOT_KEPT) continue;
-    baseChanges.mark(static_cast<long>(b), false);
-    sideChanges.mark(static_cast<long>(first[b]), false);
-  }
-  Compact(baseChanges, sideChanges);
-  Compact(sideChanges, baseChanges);
-
-  Kept kept{std::vector<std::size_t>(base.size(), NOT_KEPT), std::vector<bool>(base.size())};
+  const std::size_t size = base.size();
+  Kept kept{Placed(KeptPlaces(base, side, distinct), baseChanges, sideChanges),
+            std::vector<bool>(size), std::vector<bool>(size), std::vector<bool>(size)};
   std::vector<std::size_t> baseOf(side.size(), NOT_KEPT);
-  for (long b = 0, s = 0; b < baseChanges.size() && s < sideChanges.size();) {
-    if (baseChanges.changed(b)) {
-      ++b;
-    } else if (sideChanges.changed(s)) {
-      ++s;
-    } else {
-      baseOf[s] = b;
-      kept.places[b++] = s++;
-    }
+  for (std::size_t b = 0; b < size; ++b) {
+    const std::size_t s = kept.places[b];
+    if (s == NOT_KEPT) continue;
+    baseOf[s] = b;
+    kept.bordered[b] = (b == 0 ? s != 0 : kept.places[b - 1] != s - 1) ||
+                       (b + 1 == size ? s + 1 != side.size() : kept.places[b + 1] != s + 1);
   }
   EachSlidOver(baseChanges, [&](long b) { kept.slidOver[b] = true; });
   EachSlidOver(sideChanges, [&](long s) { kept.slidOver[baseOf[s]] = true; });
+  for (std::size_t b = 0; b < size; ++b) {
+    if (kept.places[b] == NOT_KEPT || kept.slidOver[b] || kept.unsure[b] ||
+        !PairedEitherWay(base, side, b, kept.places[b]))
+      continue;
+    // Another pairing moves the lines kept in a run with it too.
+    std::size_t from = b;
+    std::size_t to = b + 1;
+    while (from > 0 && b - from < NEAR && kept.places[from - 1] + 1 == kept.places[from]) --from;
+    while (to < size && to - b < NEAR && kept.places[to] == kept.places[to - 1] + 1) ++to;
+    for (std::size_t k = from; k < to; ++k) kept.unsure[k] = true;
+  }
   return kept;
 }
 
@@ -282,12 +338,16 @@ struct Sides {
   Numbered numbers;
   Kept oursKept, theirsKept;
 
-  /// True when both sides keep the base line, and no change of each side
-  /// could slide over it: the line stands between the changes of the two
-  /// sides however repeated lines are paired.
+  /// True when both sides keep the base line and it stands between the
+  /// changes of the two sides however repeated lines are paired: not when a
+  /// change of each side could slide over it, nor when one diff could as
+  /// well have paired it otherwise and the other side changed next to it.
   bool firm(std::size_t b) const {
-    return oursKept.places[b] != NOT_KEPT && theirsKept.places[b] != NOT_KEPT &&
-           !(oursKept.slidOver[b] && theirsKept.slidOver[b]);
+    const Kept& o = oursKept;
+    const Kept& t = theirsKept;
+    return o.places[b] != NOT_KEPT && t.places[b] != NOT_KEPT &&
+           !(o.slidOver[b] && t.slidOver[b]) && !(o.unsure[b] && t.bordered[b]) &&
+           !(t.unsure[b] && o.bordered[b]);
   }
   /// True when the base line at `at.base` is firm and kept right where both sides stand.
   bool stable(const Place& at) const {

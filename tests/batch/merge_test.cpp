@@ -1,6 +1,7 @@
 // Tests of the three-way line merge: a table of hand-checked merges (changes
 // at the start and the end, adjacent changes, deletions, empty texts, last
-// lines without a line feed, insertions at one point), the laws every merge
+// lines without a line feed, insertions at one point, CR LF ends, repeated
+// lines that the diffs could pair more than one way), the laws every merge
 // keeps over many generated edits, and a clean merge of long texts.
 #include "batch/merge.h"
 
@@ -89,6 +90,11 @@ const MergeCase kCases[] = {
      "a\nb\nC\n", "a\nb\r\nC\n", 0},
     {"a deletion next to a repeat of the line the other side changed", "p\nx\nx\nq\n", "p\nx\nq\n",
      "p\nX\nx\nq\n", "p\n<<<<<<< ours\nx\n||||||| base\nx\nx\n=======\nX\nx\n>>>>>>> theirs\nq\n",
+     1},
+    {"a hand edit that an equally short diff pairs otherwise, beside a change of the other side",
+     "x\nP\nE\n)\nR\n)\n)\n)\n", "x\nP\nE2\n)\n)\nR\n)\n)\n", "x\nP\nE\n)\nP\nE\n)\nR\n)\n)\n)\n",
+     "x\nP\n<<<<<<< ours\nE2\n)\n)\nR\n||||||| base\nE\n)\nR\n=======\nE\n)\nP\nE\n)\nR\n"
+     ">>>>>>> theirs\n)\n)\n",
      1},
     {"a deletion among repeats merges with a change beside them", "a\nx\nx\nb\n", "a\nx\nb\n",
      "A\nx\nx\nb\n", "A\nx\nb\n", 0},
