@@ -8,6 +8,15 @@
 // whose base lines both sides keep in place, and changed chunks between them,
 // each taken from the side that changed it, taken once when both made the same
 // change, or written as a conflict hunk.
+//
+// Where lines repeat, two diffs as short as each other can pair them
+// differently, and a clean merge could then quietly undo one side's change
+// (a line deleted by hand next to a repeat of it that the new text changed).
+// So a base line both sides keep is a border between their changes only when
+// the pairing cannot move it next to them: not when a change of each side
+// could slide over it, nor when one diff could as well leave it changed and
+// the other side changed a line next to it. Such lines join the changed chunk
+// around them, which then merges cleanly only if one side left it alone.
 #include "batch/merge.h"
 
 #include <algorithm>
@@ -293,6 +302,28 @@ struct Kept {
   std::vector<bool> bordered, slidOver, unsure;
 };
 
+/// True when base line b is kept right after the base line before it.
+bool KeptInRun(const std::vector<std::size_t>& places, std::size_t b) {
+  return places[b - 1] != NOT_KEPT && places[b] != NOT_KEPT && places[b - 1] + 1 == places[b];
+}
+
+/// Marks the kept lines that an equally short diff could leave changed (the
+/// lines a change could slide over aside), with the lines kept in a run with
+/// each near it, since another pairing moves those too.
+void MarkUnsure(const Numbers& base, const Numbers& side, Kept& kept) {
+  const std::size_t size = base.size();
+  for (std::size_t b = 0; b < size; ++b) {
+    if (kept.places[b] == NOT_KEPT || kept.slidOver[b] || kept.unsure[b] ||
+        !PairedEitherWay(base, side, b, kept.places[b]))
+      continue;
+    std::size_t from = b;
+    std::size_t to = b + 1;
+    while (from > 0 && b - from < NEAR && KeptInRun(kept.places, from)) --from;
+    while (to < size && to - b < NEAR && KeptInRun(kept.places, to)) ++to;
+    for (std::size_t k = from; k < to; ++k) kept.unsure[k] = true;
+  }
+}
+
 /// The side's diff from the base, its changes placed alike in every diff.
 Kept Diff(const Numbers& base, const Numbers& side, std::size_t distinct) {
   Changes baseChanges(base);
@@ -305,22 +336,13 @@ Kept Diff(const Numbers& base, const Numbers& side, std::size_t distinct) {
     const std::size_t s = kept.places[b];
     if (s == NOT_KEPT) continue;
     baseOf[s] = b;
-    kept.bordered[b] = (b == 0 ? s != 0 : kept.places[b - 1] != s - 1) ||
-                       (b + 1 == size ? s + 1 != side.size() : kept.places[b + 1] != s + 1);
+    const bool afterLast = b == 0 ? s == 0 : KeptInRun(kept.places, b);
+    const bool beforeNext = b + 1 == size ? s + 1 == side.size() : KeptInRun(kept.places, b + 1);
+    kept.bordered[b] = !afterLast || !beforeNext;
   }
   EachSlidOver(baseChanges, [&](long b) { kept.slidOver[b] = true; });
   EachSlidOver(sideChanges, [&](long s) { kept.slidOver[baseOf[s]] = true; });
-  for (std::size_t b = 0; b < size; ++b) {
-    if (kept.places[b] == NOT_KEPT || kept.slidOver[b] || kept.unsure[b] ||
-        !PairedEitherWay(base, side, b, kept.places[b]))
-      continue;
-    // Another pairing moves the lines kept in a run with it too.
-    std::size_t from = b;
-    std::size_t to = b + 1;
-    while (from > 0 && b - from < NEAR && kept.places[from - 1] + 1 == kept.places[from]) --from;
-    while (to < size && to - b < NEAR && kept.places[to] == kept.places[to - 1] + 1) ++to;
-    for (std::size_t k = from; k < to; ++k) kept.unsure[k] = true;
-  }
+  MarkUnsure(base, side, kept);
   return kept;
 }
 

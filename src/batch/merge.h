@@ -25,8 +25,10 @@ struct MergeResult {
 /// cleanly only when one side left that hunk as in the base or both made the
 /// same change, else the hunk is a conflict. Where lines repeat, a diff could
 /// pair them more than one way: a kept base line that a change of each side
-/// could slide over is no border between the two changes, so that a clean
-/// merge never depends on how the repeated lines were paired.
+/// could slide over, or that an equally short diff of one side could leave
+/// changed while the other side changed a line next to it, is no border
+/// between the two changes, so that a clean merge does not depend on how the
+/// repeated lines were paired.
 ///
 /// Line ends: when ours' first line ends with CR LF (a hand side saved with
 /// CR LF ends), every line of the merge that ends with a line feed, markers

@@ -271,7 +271,9 @@ TEST_F(MergeAgainstGit, NeverMergesCleanlyWhereGitFindsAConflict) {
                                       << gitText);
 
     ++tally.cases;
-    if (ends == 0) EXPECT_EQ(merged.text, WithCrLf(theirs));
+    if (ends == 0) {
+      EXPECT_EQ(merged.text, WithCrLf(theirs));
+    }
     EXPECT_FALSE(merged.conflicts == 0 && git.conflicts > 0);
     if (merged.conflicts == 0) {
       EXPECT_EQ(LostLine(base, ours, merged.text), "");
