@@ -1,6 +1,7 @@
 // The three-way merge of texts, line by line: the changes that two versions
 // each made to a common base go into one text, and where both changed the same
-// lines differently the text holds both versions between conflict markers.
+// lines differently the text holds both versions and the base between
+// conflict markers.
 #pragma once
 
 #include <string>
@@ -12,16 +13,29 @@ struct MergeResult {
 };
 
 /// Merges, line by line, the changes that `ours` and `theirs` each made to
-/// `base`. Where both changed the same lines differently, the hunk holds both
-/// versions between markers: "<<<<<<< " + oursLabel, ours' lines, "=======",
-/// theirs' lines, ">>>>>>> " + theirsLabel, each marker on a line of its own.
+/// `base`. Where both changed the same lines differently, the hunk holds all
+/// three versions between markers, each marker on a line of its own:
+/// "<<<<<<< " + oursLabel, ours' lines, "||||||| " + baseLabel, the base's
+/// lines, "=======", theirs' lines, ">>>>>>> " + theirsLabel.
 ///
-/// Lines keep their line feeds, and a last line without one differs from the
-/// same line with one. Changes of the two sides that overlap or border each
-/// other, with no base line that both sides keep between them, are one hunk:
-/// they merge cleanly only when one side left that hunk as in the base or both
-/// made the same change, else the hunk is a conflict. Outside conflict hunks
-/// the text is the sides' lines byte for byte; inside one, a side's last line
-/// that lacks a line feed gets one, so that each marker starts a line.
+/// Lines are compared without their line ends, a CR before the line feed
+/// included, but a last line without a line feed differs from the same line
+/// with one. Changes of the two sides that overlap or border each other, with
+/// no base line that both sides keep between them, are one hunk: they merge
+/// cleanly only when one side left that hunk as in the base or both made the
+/// same change, else the hunk is a conflict. Where lines repeat, a diff could
+/// pair them more than one way: a kept base line that a change of each side
+/// could slide over, or that an equally short diff of one side could leave
+/// changed while the other side changed a line next to it, is no border
+/// between the two changes, so that a clean merge does not depend on how the
+/// repeated lines were paired.
+///
+/// Line ends: when ours' first line ends with CR LF (a hand side saved with
+/// CR LF ends), every line of the merge that ends with a line feed, markers
+/// included, ends with CR LF. Otherwise the lines keep their own ends and the
+/// markers end with a line feed; a line both sides keep is written as ours
+/// has it. Inside a conflict hunk, a side's last line that lacks a line end
+/// gets one, so that each marker starts a line.
 MergeResult Merge3(const std::string& base, const std::string& ours, const std::string& theirs,
-                   const std::string& oursLabel, const std::string& theirsLabel);
+                   const std::string& oursLabel, const std::string& baseLabel,
+                   const std::string& theirsLabel);

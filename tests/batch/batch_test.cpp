@@ -220,7 +220,8 @@ TEST_F(BatchTest, AnOutputMadeReadOnlyIsKeptWhateverTheRecordSays) {
   EXPECT_EQ(RunZanto({"zanto", "-oout", "rm1.cg"}, out, err), 1);
   EXPECT_NE(ReadFile("out/rm1.vyr")
                 .find("<<<<<<< out/rm1.vyr as changed by hand\n"
-                      "older, checked by hand\n=======\n"),
+                      "older, checked by hand\n||||||| the earlier translation of rm1.cg\n"
+                      "older\n=======\n"),
             std::string::npos);
 }
 

@@ -1,6 +1,7 @@
 // Tests of the three-way line merge: a table of hand-checked merges (changes
 // at the start and the end, adjacent changes, deletions, empty texts, last
-// lines without a line feed, insertions at one point), the laws every merge
+// lines without a line feed, insertions at one point, CR LF ends, repeated
+// lines that the diffs could pair more than one way), the laws every merge
 // keeps over many generated edits, and a clean merge of long texts.
 #include "batch/merge.h"
 
@@ -15,6 +16,7 @@
 namespace {
 
 const std::string OURS = "ours";
+const std::string BASE = "base";
 const std::string THEIRS = "theirs";
 
 struct MergeCase {
@@ -32,78 +34,104 @@ const MergeCase kCases[] = {
     {"changes one kept line apart merge cleanly", "a\nb\nc\nd\ne\n", "a\nB\nc\nd\ne\n",
      "a\nb\nc\nD\ne\n", "a\nB\nc\nD\ne\n", 0},
     {"different changes at the start", "a\nb\nc\n", "x\nb\nc\n", "y\nb\nc\n",
-     "<<<<<<< ours\nx\n=======\ny\n>>>>>>> theirs\nb\nc\n", 1},
+     "<<<<<<< ours\nx\n||||||| base\na\n=======\ny\n>>>>>>> theirs\nb\nc\n", 1},
     {"different changes at the end", "a\nb\nc\n", "a\nb\nx\n", "a\nb\ny\n",
-     "a\nb\n<<<<<<< ours\nx\n=======\ny\n>>>>>>> theirs\n", 1},
+     "a\nb\n<<<<<<< ours\nx\n||||||| base\nc\n=======\ny\n>>>>>>> theirs\n", 1},
     {"one side changes the start, the other the end", "a\nb\nc\n", "x\nb\nc\n", "a\nb\ny\n",
      "x\nb\ny\n", 0},
     {"changes on adjacent lines are one conflict", "a\nb\nc\nd\n", "a\nB\nc\nd\n", "a\nb\nC\nd\n",
-     "a\n<<<<<<< ours\nB\nc\n=======\nb\nC\n>>>>>>> theirs\nd\n", 1},
+     "a\n<<<<<<< ours\nB\nc\n||||||| base\nb\nc\n=======\nb\nC\n>>>>>>> theirs\nd\n", 1},
     {"an insertion next to a changed line is a conflict", "a\nb\nc\n", "a\nb\nnew\nc\n",
-     "a\nB\nc\n", "a\n<<<<<<< ours\nb\nnew\n=======\nB\n>>>>>>> theirs\nc\n", 1},
+     "a\nB\nc\n", "a\n<<<<<<< ours\nb\nnew\n||||||| base\nb\n=======\nB\n>>>>>>> theirs\nc\n", 1},
     {"two conflicts in one text", "a\nb\nc\nd\ne\n", "A1\nb\nc\nd\nE1\n", "A2\nb\nc\nd\nE2\n",
-     "<<<<<<< ours\nA1\n=======\nA2\n>>>>>>> theirs\nb\nc\nd\n"
-     "<<<<<<< ours\nE1\n=======\nE2\n>>>>>>> theirs\n",
+     "<<<<<<< ours\nA1\n||||||| base\na\n=======\nA2\n>>>>>>> theirs\nb\nc\nd\n"
+     "<<<<<<< ours\nE1\n||||||| base\ne\n=======\nE2\n>>>>>>> theirs\n",
      2},
     {"the same change on both sides", "a\nb\nc\n", "a\nX\nc\nd\n", "a\nX\nc\nd\n", "a\nX\nc\nd\n",
      0},
     {"the same change and a change of one side", "a\nb\nc\nd\ne\n", "a\nX\nc\nd\nE\n",
      "a\nX\nc\nd\ne\n", "a\nX\nc\nd\nE\n", 0},
     {"a deletion against an edit", "a\nb\nc\n", "a\nc\n", "a\nB\nc\n",
-     "a\n<<<<<<< ours\n=======\nB\n>>>>>>> theirs\nc\n", 1},
+     "a\n<<<<<<< ours\n||||||| base\nb\n=======\nB\n>>>>>>> theirs\nc\n", 1},
     {"an edit against a deletion", "a\nb\nc\n", "a\nB\nc\n", "a\nc\n",
-     "a\n<<<<<<< ours\nB\n=======\n>>>>>>> theirs\nc\n", 1},
+     "a\n<<<<<<< ours\nB\n||||||| base\nb\n=======\n>>>>>>> theirs\nc\n", 1},
     {"a deletion and an append", "a\nb\nc\n", "a\nc\n", "a\nb\nc\nd\n", "a\nc\nd\n", 0},
     {"the same deletion on both sides", "a\nb\nc\n", "a\nc\n", "a\nc\n", "a\nc\n", 0},
     {"all empty", "", "", "", "", 0},
     {"empty base, one side adds", "", "", "y\n", "y\n", 0},
     {"empty base, both add differently", "", "x\n", "y\n",
-     "<<<<<<< ours\nx\n=======\ny\n>>>>>>> theirs\n", 1},
+     "<<<<<<< ours\nx\n||||||| base\n=======\ny\n>>>>>>> theirs\n", 1},
     {"empty base, both add the same", "", "x\n", "x\n", "x\n", 0},
     {"one side emptied, the other unchanged", "a\nb\n", "", "a\nb\n", "", 0},
     {"one side emptied, the other edited", "a\nb\n", "", "a\nB\n",
-     "<<<<<<< ours\n=======\na\nB\n>>>>>>> theirs\n", 1},
+     "<<<<<<< ours\n||||||| base\na\nb\n=======\na\nB\n>>>>>>> theirs\n", 1},
     {"no final line feed anywhere", "a\nb\nc", "A\nb\nc", "a\nb\nC", "A\nb\nC", 0},
     {"adding the final line feed is a change", "a\nb", "a\nb\n", "a\nb", "a\nb\n", 0},
     {"dropping the final line feed is a change", "a\nb\n", "a\nb\n", "a\nb", "a\nb", 0},
     {"sides without final line feeds in a conflict", "a\nb\n", "a\nx", "a\ny",
-     "a\n<<<<<<< ours\nx\n=======\ny\n>>>>>>> theirs\n", 1},
+     "a\n<<<<<<< ours\nx\n||||||| base\nb\n=======\ny\n>>>>>>> theirs\n", 1},
     {"an append after a last line without a line feed changes that line", "a\nb", "a\nb\nc", "A\nb",
-     "<<<<<<< ours\na\nb\nc\n=======\nA\nb\n>>>>>>> theirs\n", 1},
+     "<<<<<<< ours\na\nb\nc\n||||||| base\na\nb\n=======\nA\nb\n>>>>>>> theirs\n", 1},
     {"insertions at one point differ", "a\nb\n", "a\nx\nb\n", "a\ny\nb\n",
-     "a\n<<<<<<< ours\nx\n=======\ny\n>>>>>>> theirs\nb\n", 1},
+     "a\n<<<<<<< ours\nx\n||||||| base\n=======\ny\n>>>>>>> theirs\nb\n", 1},
     {"insertions at one point are the same", "a\nb\n", "a\nx\nb\n", "a\nx\nb\n", "a\nx\nb\n", 0},
     {"insertions at the start differ", "a\n", "x\na\n", "y\na\n",
-     "<<<<<<< ours\nx\n=======\ny\n>>>>>>> theirs\na\n", 1},
+     "<<<<<<< ours\nx\n||||||| base\n=======\ny\n>>>>>>> theirs\na\n", 1},
     {"carriage returns are kept", "a\r\nb\r\nc\r\n", "A\r\nb\r\nc\r\n", "a\r\nb\r\nC\r\n",
      "A\r\nb\r\nC\r\n", 0},
+    {"a hand side that only took CR LF ends takes the new text with them", "a\nb\nc\n",
+     "a\r\nb\r\nc\r\n", "a\nB\nc\nd\n", "a\r\nB\r\nc\r\nd\r\n", 0},
+    {"a hand side with CR LF ends merges line by line", "a\nb\nc\nd\ne\n",
+     "A\r\nb\r\nc\r\nd\r\ne\r\n", "a\nb\nc\nd\nE\n", "A\r\nb\r\nc\r\nd\r\nE\r\n", 0},
+    {"a conflict in a hand side with CR LF ends has CR LF markers", "a\nb\n", "a\r\nx\r\n", "a\ny",
+     "a\r\n<<<<<<< ours\r\nx\r\n||||||| base\r\nb\r\n=======\r\ny\r\n>>>>>>> theirs\r\n", 1},
+    {"a last line without a line end stays so in CR LF", "a\nb", "a\r\nb", "A\nb", "A\r\nb", 0},
+    {"a hand side whose first line ends LF keeps every line's own end", "a\nb\nc\n", "a\nb\r\nc\n",
+     "a\nb\nC\n", "a\nb\r\nC\n", 0},
+    {"a deletion next to a repeat of the line the other side changed", "p\nx\nx\nq\n", "p\nx\nq\n",
+     "p\nX\nx\nq\n", "p\n<<<<<<< ours\nx\n||||||| base\nx\nx\n=======\nX\nx\n>>>>>>> theirs\nq\n",
+     1},
+    {"a hand edit that an equally short diff pairs otherwise, beside a change of the other side",
+     "x\nP\nE\n)\nR\n)\n)\n)\n", "x\nP\nE2\n)\n)\nR\n)\n)\n", "x\nP\nE\n)\nP\nE\n)\nR\n)\n)\n)\n",
+     "x\nP\n<<<<<<< ours\nE2\n)\n)\nR\n||||||| base\nE\n)\nR\n=======\nE\n)\nP\nE\n)\nR\n"
+     ">>>>>>> theirs\n)\n)\n",
+     1},
+    {"a deletion among repeats merges with a change beside them", "a\nx\nx\nb\n", "a\nx\nb\n",
+     "A\nx\nx\nb\n", "A\nx\nb\n", 0},
 };
 
 TEST(Merge3, MergesTheTableOfCases) {
   for (const MergeCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    const MergeResult result = Merge3(c.base, c.ours, c.theirs, OURS, THEIRS);
+    const MergeResult result = Merge3(c.base, c.ours, c.theirs, OURS, BASE, THEIRS);
     EXPECT_EQ(result.text, c.merged);
     EXPECT_EQ(result.conflicts, c.conflicts);
   }
 }
 
 TEST(Merge3, WritesTheLabelsGivenOnTheMarkers) {
-  const MergeResult result = Merge3("a\n", "b\n", "c\n", "out/room1.vyr", "new translation");
-  EXPECT_EQ(result.text, "<<<<<<< out/room1.vyr\nb\n=======\nc\n>>>>>>> new translation\n");
+  const MergeResult result =
+      Merge3("a\n", "b\n", "c\n", "out/room1.vyr", "earlier translation", "new translation");
+  EXPECT_EQ(result.text,
+            "<<<<<<< out/room1.vyr\nb\n||||||| earlier translation\na\n=======\nc\n"
+            ">>>>>>> new translation\n");
   EXPECT_EQ(result.conflicts, 1);
 }
 
 /// How many times each line occurs, its final line feed left out so that a
 /// last line that gained one in a conflict hunk counts as itself; the marker
-/// lines are not counted.
+/// lines and the base's lines in a conflict hunk are not counted.
 std::map<std::string, int> LineCounts(std::string_view text) {
   std::map<std::string, int> counts;
+  bool inBase = false;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     const std::string line(text.substr(0, end));
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (line.starts_with("<<<<<<< ") || line == "=======" || line.starts_with(">>>>>>> ")) continue;
+    if (line.starts_with("||||||| ")) inBase = true;
+    if (line == "=======") inBase = false;
+    if (inBase || line.starts_with("<<<<<<< ") || line == "=======" || line.starts_with(">>>>>>> "))
+      continue;
     ++counts[line];
   }
   return counts;
@@ -155,13 +183,13 @@ TEST(Merge3, KeepsItsLawsOverGeneratedEdits) {
     SCOPED_TRACE(::testing::Message()
                  << "base \"" << base << "\" ours \"" << ours << "\" theirs \"" << theirs << "\"");
 
-    EXPECT_EQ(Merge3(base, base, theirs, OURS, THEIRS).text, theirs);
-    EXPECT_EQ(Merge3(base, ours, base, OURS, THEIRS).text, ours);
-    const MergeResult same = Merge3(base, ours, ours, OURS, THEIRS);
+    EXPECT_EQ(Merge3(base, base, theirs, OURS, BASE, THEIRS).text, theirs);
+    EXPECT_EQ(Merge3(base, ours, base, OURS, BASE, THEIRS).text, ours);
+    const MergeResult same = Merge3(base, ours, ours, OURS, BASE, THEIRS);
     EXPECT_EQ(same.text, ours);
     EXPECT_EQ(same.conflicts, 0);
 
-    const MergeResult result = Merge3(base, ours, theirs, OURS, THEIRS);
+    const MergeResult result = Merge3(base, ours, theirs, OURS, BASE, THEIRS);
     const std::map<std::string, int> merged = LineCounts(result.text);
     ExpectNoLineLost(base, ours, merged);
     ExpectNoLineLost(base, theirs, merged);
@@ -177,7 +205,7 @@ TEST(Merge3, KeepsItsLawsOverGeneratedEdits) {
       ++markers;
     EXPECT_EQ(markers, result.conflicts);
     // Swapping the sides gives the same clean merge, or as many conflicts.
-    const MergeResult swapped = Merge3(base, theirs, ours, OURS, THEIRS);
+    const MergeResult swapped = Merge3(base, theirs, ours, OURS, BASE, THEIRS);
     EXPECT_EQ(swapped.conflicts, result.conflicts);
     if (result.conflicts == 0) {
       EXPECT_EQ(swapped.text, result.text);
@@ -201,7 +229,7 @@ TEST(Merge3, MergesLongTextsWithManySeparateEdits) {
     theirs += (deleted ? "" : theirsLine) + added;
     expected += (deleted ? "" : i % 10 == 0 ? oursLine : theirsLine) + added;
   }
-  const MergeResult result = Merge3(base, ours, theirs, OURS, THEIRS);
+  const MergeResult result = Merge3(base, ours, theirs, OURS, BASE, THEIRS);
   EXPECT_EQ(result.conflicts, 0);
   EXPECT_EQ(result.text, expected);
 }

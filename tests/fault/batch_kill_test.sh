@@ -98,13 +98,15 @@ edit_conflict() {
 }
 
 # The version-2 text ($1) with that score line in conflict with the edited
-# version-1 line ($2): the hunk the merge must write for room $3.
+# version-1 line ($2), the version-1 line as the base: the hunk the merge must
+# write for room $3.
 with_conflict() {
-  local edited
-  edited=$(awk "$AFTER_NEWPART { print \$0 \" ; fixed by hand\"; exit } $NEWPART" "$2")
-  awk -v edited="$edited" -v room="$3" "
+  local earlier
+  earlier=$(awk "$AFTER_NEWPART { print; exit } $NEWPART" "$2")
+  awk -v earlier="$earlier" -v room="$3" "
     !done && $AFTER_NEWPART {
-      print \"<<<<<<< ../out/\" room \".vyr as changed by hand\"; print edited; print \"=======\"
+      print \"<<<<<<< ../out/\" room \".vyr as changed by hand\"; print earlier \" ; fixed by hand\"
+      print \"||||||| the earlier translation of \" room \".cg\"; print earlier; print \"=======\"
       print; print \">>>>>>> the new translation of \" room \".cg\"; done = 1; next }
     $NEWPART { print }" "$1"
 }

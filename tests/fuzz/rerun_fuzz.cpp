@@ -223,8 +223,8 @@ long ConflictLines(const std::string& text) {
 /// text then too. Returns the merge.
 MergeResult CheckedMerge(const std::string& base, const std::string& ours,
                          const std::string& theirs) {
-  MergeResult merged = Merge3(base, ours, theirs, "ours", "theirs");
-  MergeResult swapped = Merge3(base, theirs, ours, "theirs", "ours");
+  MergeResult merged = Merge3(base, ours, theirs, "ours", "base", "theirs");
+  MergeResult swapped = Merge3(base, theirs, ours, "theirs", "base", "ours");
   bool loose = merged.conflicts > 0;
   if (auto line = LostLine(base, ours, merged.text, loose))
     FailMerge("a line ours added is lost: " + *line, base, ours, theirs, merged);
@@ -244,7 +244,7 @@ void CheckMergeIdentities(const std::string& base, const std::string& other) {
   for (int which = 0; which < 3; ++which) {
     const std::string& ours = which == 1 ? base : other;
     const std::string& theirs = which == 2 ? base : other;
-    MergeResult merged = Merge3(base, ours, theirs, "ours", "theirs");
+    MergeResult merged = Merge3(base, ours, theirs, "ours", "base", "theirs");
     if (merged.text != other || merged.conflicts != 0)
       FailMerge("not the changed side exactly", base, ours, theirs, merged);
   }
@@ -356,6 +356,7 @@ Expected Expect(const Unit& unit, const std::string& source, const std::optional
     state = " merged with the changes made by hand";
     CheckedMerge(record.text, out.text, *next);
     expect.out.text = Merge3(record.text, out.text, *next, unit.output + " as changed by hand",
+                             "the earlier translation of " + source,
                              "the new translation of " + source)
                           .text;
   }
