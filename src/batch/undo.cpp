@@ -27,6 +27,8 @@ class PutBack {
     err_ << notes;
     size_t putBack = 0;
     for (const std::string& name : Names()) putBack += Undo(name);
+    // The folder of kept generations goes when it is left empty.
+    if (putBack > 0) disk_.remove(Where::Records, KEPT_FOLDER);
     if (putBack == 0 && !failed_)
       err_ << "Nothing to put back: no merge is kept in " << options_.dir << "\n";
     return failed_ ? 1 : 0;
