@@ -92,11 +92,12 @@ void CheckModes(const Options& options) {
   const std::pair<bool, const char*> modes[] = {{options.adopt, "--adopt"},
                                                 {options.status, "--status"},
                                                 {options.undo, "--undo"},
-                                                {options.dryRun, "-n"}};
+                                                {options.preview != 0, "-n"},
+                                                {options.dryRun, "--dry-run"}};
   for (const auto& [on, word] : modes)
     if (on && options.outDir.empty())
       Fatal(std::string(word) + " works on the outputs of a folder: name it with -oDIR\n");
-  if (options.status + options.undo + (options.adopt || options.dryRun) > 1)
+  if (options.status + options.undo + (options.adopt || options.dryRun || options.preview) > 1)
     Fatal("--status and --undo each go alone, without --adopt or -n\n");
 }
 
@@ -118,11 +119,11 @@ void ReadCommandLine(const std::vector<std::string>& args, CommandLine& line, Op
   argv.push_back(nullptr);
 
   int argc = getargs(line, static_cast<int>(words.size()), argv.data());
-  options.dryRun = options.dryRun || options.preview;
   // Status and undo look at the folder's outputs: the files are optional.
   bool filesOptional = options.status || options.undo;
   if (argc <= 1 && !filesOptional) ShowUsage(line);
   CheckModes(options);
+  options.dryRun = options.dryRun || options.preview;
   options.files =
       ExpandArgs(argc, argv.data(), line, !options.outDir.empty(), err, options.unmatched);
   if (options.files.size() < 2 && !filesOptional) ShowUsage(line);
