@@ -155,7 +155,7 @@ TEST(UnifiedDiffTest, HunksAsDiffWritesThem) {
       // A last line given its line feed.
       {"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16\nend\n",
        "@@ -14,4 +14,4 @@\n 14\n 15\n 16\n-end\n\\ No newline at end of file\n+end\n"},
-      // Changes six lines apart share a hunk; one line each side: no count.
+      // Changes six lines apart share a hunk.
       {"1\n2\n3\n4\n5\n6\nSEVEN\n8\n9\n10\n11\n12\n13\nFOURTEEN\n15\n16\nend",
        "@@ -4,14 +4,14 @@\n 4\n 5\n 6\n-7\n+SEVEN\n 8\n 9\n 10\n 11\n 12\n 13\n-14\n+FOURTEEN\n "
        "15\n "
@@ -163,6 +163,7 @@ TEST(UnifiedDiffTest, HunksAsDiffWritesThem) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(UnifiedDiff("a", "b", before, c.after), "--- a\n+++ b\n" + c.diff) << c.after;
+  // One line on a side: its count is left out.
   EXPECT_EQ(UnifiedDiff("a", "b", std::string("x\n"), "y\n"),
             "--- a\n+++ b\n@@ -1 +1 @@\n-x\n+y\n");
   EXPECT_EQ(UnifiedDiff("a", "b", std::nullopt, "x\ny\n"),
