@@ -80,10 +80,5 @@ std::string Keep(Disk& disk, const std::string& name, const KeptGeneration& kept
   std::string error;
   TempId temp = disk.writeTemp(EncodeKept(kept), std::nullopt, error);
   if (temp < 0) return error;
-  error = disk.sync(temp);
-  if (!error.empty()) {
-    disk.drop(temp);
-    return error;
-  }
   return disk.place(temp, Where::Kept, name, true);
 }

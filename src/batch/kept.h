@@ -38,7 +38,9 @@ struct KeptRead {
 
 KeptRead ReadKept(Disk& disk, const std::string& name);
 
-/// Keeps the generation of the output of that name, synced to the disk,
-/// replacing any earlier one; empty, or why it could not be kept. The record
-/// folder must exist.
+/// Keeps the generation of the output of that name, replacing any earlier
+/// one; empty, or why it could not be kept. The record folder must exist. It
+/// is written whole, as the records are, but not synced: syncing each one
+/// alone doubles the time of a run that merges many outputs. After a power
+/// cut it may fail its check, and --undo then says it is damaged.
 std::string Keep(Disk& disk, const std::string& name, const KeptGeneration& kept);
