@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Times the translator against `LC_ALL=C wc -w` and checks how its cost grows.
 
-  bench/run_bench.py [--zanto PATH] [--runs N] [--quick] [--batch-only]
+  bench/run_bench.py [--zanto PATH] [--runs N] [--quick] [--batch-only] [--status-only]
 
 In one run: the median time of zanto and of `LC_ALL=C wc -w` on a generated
 50 MB room file and their ratio (target: at most 1.2), zanto's throughput in
@@ -32,8 +32,12 @@ the same records and outputs the way zanto writes them: the part of the
 fresh batch's time that is the file system's. Only the exit status of the
 batch is checked, 0 on a fresh folder.
 
+Last, `zanto --status` over the folder of that batch (2,000 outputs and their
+records), against `cat` of the outputs and `zcat` of the records, the two run
+in turn: the median wall time of each and their ratio (target: at most 3).
+
 --quick uses smaller inputs, 200 rooms and fewer runs; --batch-only runs only
-the batch section. The single-file translations go to /dev/null and zanto's
+the batch section, --status-only only the status section. The single-file translations go to /dev/null and zanto's
 standard error to a log file (see timed); the inputs, the log and the batch's
 folders are written to a scratch folder removed at the end.
 """
@@ -272,6 +276,30 @@ def batch_section(zanto, scratch, count, runs):
     shutil.rmtree(folder)
 
 
+def status_section(zanto, scratch, count, runs):
+    """zanto --status over a batch's folder against reading its files with cat and zcat."""
+    folder = os.path.join(scratch, "status")
+    generate("rooms", str(count), folder)
+    rooms_dir = os.path.join(folder, "rooms")
+    out = os.path.join(folder, "out")
+    names = [f"rm{i}.cg" for i in range(1, count + 1)]
+    status, _, _ = cpu_and_wall([zanto, "-o" + out] + names, rooms_dir)
+    if status != 0:
+        sys.exit(f"the batch ended with status {status}")
+    outputs = [os.path.join(out, n[:-3] + ".vyr") for n in names]
+    records = [os.path.join(out, ".zanto", n[:-3] + ".vyr") for n in names]
+    # The names go in as two words that the shell splits: the paths hold no blanks.
+    read = ["sh", "-c", 'cat $1 && zcat $2', "sh", " ".join(outputs), " ".join(records)]
+    log = os.path.join(scratch, "status.log")
+    t_status, t_read = timed_side_by_side(
+        [([zanto, "--status", "-o" + out], rooms_dir), (read, rooms_dir)], runs, log)
+    print(f"status of a folder of {count} outputs, median of {runs} runs")
+    print(f"  zanto --status          wall {t_status:7.3f} s")
+    print(f"  cat outputs, zcat records wall {t_read:5.3f} s")
+    print(f"  ratio: {t_status / t_read:.2f}  (target: at most 3)")
+    shutil.rmtree(folder)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -279,6 +307,7 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--quick", action="store_true")
     parser.add_argument("--batch-only", action="store_true")
+    parser.add_argument("--status-only", action="store_true")
     args = parser.parse_args()
     zanto = os.path.abspath(args.zanto)
     if not os.access(zanto, os.X_OK):
@@ -287,9 +316,13 @@ def main():
 
     scratch = tempfile.mkdtemp(prefix="zanto_bench_")
     try:
-        if not args.batch_only:
+        count = 200 if args.quick else 2000
+        if not args.batch_only and not args.status_only:
             single_file_sections(zanto, scratch, args.quick, runs)
-        batch_section(zanto, scratch, 200 if args.quick else 2000, runs)
+        if not args.status_only:
+            batch_section(zanto, scratch, count, runs)
+        if not args.batch_only:
+            status_section(zanto, scratch, count, runs)
     finally:
         shutil.rmtree(scratch)
 

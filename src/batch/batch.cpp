@@ -20,6 +20,7 @@
 #include <utility>
 #include <variant>
 
+#include "batch/kept.h"
 #include "batch/posixdisk.h"
 #include "batch/records.h"
 #include "batch/rerun.h"
@@ -254,6 +255,7 @@ class Batch {
   /// Brings the output up to date with its translation and reports it; false
   /// when it could not be written.
   bool Update(Pending& p) {
+    if (!KeepBeforeMerge(p)) return false;
     if (p.plan.out || p.plan.record) {
       OutputUpdate update{p.name,
                           p.out,
@@ -271,6 +273,18 @@ class Batch {
     const std::string& output = p.plan.out ? *p.plan.out : p.current.text;
     Report(p, CountMarkers(output));
     return true;
+  }
+
+  /// Keeps a merged output's text and record as they were, before the output
+  /// is rewritten, for --undo to put back; false when they cannot be kept:
+  /// the output is then left as it is.
+  bool KeepBeforeMerge(Pending& p) {
+    if (p.plan.state != OutputState::Merged || !p.plan.out) return true;
+    std::string error = Keep(disk_, p.name, {p.current.text, p.record.record, *p.plan.out});
+    if (error.empty()) return true;
+    records_->drop(p.out);
+    p.out = -1;
+    return CantWrite(err_, p.shown, "can't keep its text before the merge: " + error);
   }
 
   static bool CantWrite(std::ostream& err, const std::string& shown, const std::string& error) {

@@ -32,8 +32,10 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
-/// The two folders a batch works in.
-enum class Where { Output, Records };
+/// The folders a batch works in: the output folder, its record folder, and
+/// the folder in the record folder that keeps each merged output's earlier
+/// generation (see kept.h), made when a file is first placed in it.
+enum class Where { Output, Records, Kept };
 
 /// What the record folder is.
 enum class RecordFolderKind { Missing, Folder, SymbolicLink, NotAFolder, Unreadable };

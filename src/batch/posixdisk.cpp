@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "batch/kept.h"
 #include "batch/tempfiles.h"
 
 namespace {
@@ -70,6 +71,7 @@ int RenameNoReplace(int fromDir, const char* from, int toDir, const char* to) {
 
 PosixDisk::~PosixDisk() {
   for (auto& [id, temp] : temps_) Close(temp);
+  if (kept_ >= 0) close(kept_);
   if (records_ >= 0) close(records_);
   if (folder_ >= 0) close(folder_);
 }
@@ -104,9 +106,28 @@ RecordFolderKind PosixDisk::recordFolder(bool make, std::string& error) {
   return RecordFolderKind::Unreadable;
 }
 
+int PosixDisk::FolderFd(Where where, bool make) {
+  switch (where) {
+    case Where::Output:
+      return folder_;
+    case Where::Records:
+      return records_;
+    case Where::Kept:
+      return OpenKeptFolder(make);
+  }
+  return -1;
+}
+
+int PosixDisk::OpenKeptFolder(bool make) {
+  if (kept_ >= 0 || records_ < 0) return kept_;
+  if (make) mkdirat(records_, KEPT_FOLDER, 0777);
+  kept_ = openat(records_, KEPT_FOLDER, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  return kept_;
+}
+
 FileText PosixDisk::read(Where where, const std::string& name) {
   FileText file;
-  int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (where == Where::Records ? O_NOFOLLOW : 0);
+  int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (where != Where::Output ? O_NOFOLLOW : 0);
   int fd = FolderFd(where) < 0 ? -1 : openat(FolderFd(where), name.c_str(), flags);
   if (fd < 0) {
     file.exists = FolderFd(where) >= 0 && errno != ENOENT;
@@ -183,9 +204,10 @@ std::string PosixDisk::place(TempId id, Where where, const std::string& name, bo
   }
   temp.fd = -1;
   SignalsHeld held;
-  int placed = replace
-                   ? renameat(records_, temp.name.c_str(), FolderFd(where), name.c_str())
-                   : RenameNoReplace(records_, temp.name.c_str(), FolderFd(where), name.c_str());
+  int to = FolderFd(where, true);
+  int placed = to < 0    ? -1
+               : replace ? renameat(records_, temp.name.c_str(), to, name.c_str())
+                         : RenameNoReplace(records_, temp.name.c_str(), to, name.c_str());
   if (placed != 0) {
     std::string error = SystemReason(errno);
     drop(id);

@@ -37,12 +37,16 @@ class PosixDisk : public Disk {
     int fd = -1;
     int slot = -1;  ///< its slot for the signal handler
   };
-  int FolderFd(Where where) const { return where == Where::Output ? folder_ : records_; }
+  /// The folder's descriptor, -1 when it is not open (a kept folder that is
+  /// missing is made first when `make` says so).
+  int FolderFd(Where where, bool make = false);
+  int OpenKeptFolder(bool make);
   void Close(Temp& temp);
 
   std::string path_;  ///< the output folder's path, for the signal handler
   int folder_ = -1;   ///< the output folder
   int records_ = -1;  ///< its record folder, once open
+  int kept_ = -1;     ///< the folder of kept generations in it, once open
   std::map<TempId, Temp> temps_;
   TempId nextTemp_ = 0;
 };

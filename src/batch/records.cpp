@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr const char* JOURNAL_NAME = ".zanto-journal";
-
 std::string Slashed(const std::string& dir) {
   char last = dir.empty() ? '/' : dir.back();
   return last == '/' || last == '\\' ? dir : dir + "/";
@@ -52,9 +50,12 @@ std::string RecordFolder::shownRecord(const std::string& file) const {
 }
 
 RecordRead RecordFolder::read(const std::string& name) {
+  return RecordOfFile(disk_.read(Where::Records, name), name);
+}
+
+RecordRead RecordOfFile(FileText file, const std::string& name) {
   RecordRead found;
   found.file = name;
-  FileText file = disk_.read(Where::Records, name);
   if (!file.exists) return found;
   if (!file.error.empty()) {
     found.kind = RecordRead::Damaged;

@@ -21,6 +21,13 @@ struct RecordRead {
   bool plain = false;  ///< in the plain form of earlier versions: the text alone
 };
 
+/// The record a file read from the record folder holds (`name` is its file
+/// name there).
+RecordRead RecordOfFile(FileText file, const std::string& name);
+
+/// The journal's name in the record folder.
+inline constexpr const char* JOURNAL_NAME = ".zanto-journal";
+
 /// One output's new text and record, ready to take their places.
 struct OutputUpdate {
   std::string name;     ///< the output's name in the folder

@@ -10,6 +10,9 @@
 #include <optional>
 
 #include "batch/batch.h"
+#include "batch/preview.h"
+#include "batch/status.h"
+#include "batch/undo.h"
 #include "statements/translate.h"
 #include "support/eprintf.h"
 #include "support/exargs.h"
@@ -24,12 +27,17 @@ struct Options {
   int16_t verbose = 0;             ///< -v: the gate stays open in included files
   std::string outDir;              ///< -o: the batch's folder; empty for a single run
   bool adopt = false;              ///< --adopt: outputs without a record are recorded
+  int16_t preview = 0;             ///< -n: the run with nothing changed, its changes shown
+  bool dryRun = false;             ///< --dry-run: the same as -n
+  bool status = false;             ///< --status: where each output stands, nothing translated
+  bool undo = false;               ///< --undo: merged outputs put back as they were
   std::vector<std::string> files;  ///< the files named, command files and patterns expanded
   long unmatched = 0;              ///< the patterns that matched no file
 };
 
 /// The words that name a whole mode of the batch, each with its line of the
-/// help text in the switch table's style.
+/// help text in the switch table's style (none for a word that the line of
+/// its one-letter switch names).
 struct LongSwitch {
   const char* word;
   bool Options::*flag;
@@ -37,6 +45,9 @@ struct LongSwitch {
 };
 constexpr LongSwitch LONG_SWITCHES[] = {
     {"--adopt", &Options::adopt, "record outputs as they stand"},
+    {"--status", &Options::status, "show where each output stands"},
+    {"--undo", &Options::undo, "put merged outputs back as they were"},
+    {"--dry-run", &Options::dryRun, nullptr},
 };
 
 /// The -o switch: batch mode into the folder written right after the letter.
@@ -53,7 +64,8 @@ std::optional<std::string> LongOption(const std::vector<std::string>& args, Comm
     if (args[i] == "--help") {
       line.progName = GetProgName(args[0].c_str());
       std::string text = UsageText(line);
-      for (const LongSwitch& sw : LONG_SWITCHES) text += Format("\t%-8s %-40s\n", sw.word, sw.help);
+      for (const LongSwitch& sw : LONG_SWITCHES)
+        if (sw.help) text += Format("\t%-8s %-40s\n", sw.word, sw.help);
       return text;
     }
     if (args[i] == "--version") return std::string("zanto " ZANTO_VERSION "\n");
@@ -74,6 +86,21 @@ std::vector<std::string> ExpandArgs(int argc, char** argv, CommandLine& line, bo
   }
 }
 
+/// Ends the run when a mode of the batch is asked for without a folder, or
+/// with a mode it does not go with.
+void CheckModes(const Options& options) {
+  const std::pair<bool, const char*> modes[] = {{options.adopt, "--adopt"},
+                                                {options.status, "--status"},
+                                                {options.undo, "--undo"},
+                                                {options.preview != 0, "-n"},
+                                                {options.dryRun, "--dry-run"}};
+  for (const auto& [on, word] : modes)
+    if (on && options.outDir.empty())
+      Fatal(std::string(word) + " works on the outputs of a folder: name it with -oDIR\n");
+  if (options.status + options.undo + (options.adopt || options.dryRun || options.preview) > 1)
+    Fatal("--status and --undo each go alone, without --adopt or -n\n");
+}
+
 /// Reads the switches, then the files named, into options; ends the run with
 /// the usage text when no file is named.
 void ReadCommandLine(const std::vector<std::string>& args, CommandLine& line, Options& options,
@@ -92,12 +119,14 @@ void ReadCommandLine(const std::vector<std::string>& args, CommandLine& line, Op
   argv.push_back(nullptr);
 
   int argc = getargs(line, static_cast<int>(words.size()), argv.data());
-  if (argc <= 1) ShowUsage(line);
-  if (options.adopt && options.outDir.empty())
-    Fatal("--adopt works on the outputs of a folder: name it with -oDIR\n");
+  // Status and undo look at the folder's outputs: the files are optional.
+  bool filesOptional = options.status || options.undo;
+  if (argc <= 1 && !filesOptional) ShowUsage(line);
+  CheckModes(options);
+  options.dryRun = options.dryRun || options.preview;
   options.files =
       ExpandArgs(argc, argv.data(), line, !options.outDir.empty(), err, options.unmatched);
-  if (options.files.size() < 2) ShowUsage(line);
+  if (options.files.size() < 2 && !filesOptional) ShowUsage(line);
   options.files.erase(options.files.begin());
 }
 
@@ -111,6 +140,7 @@ int Main(const std::vector<std::string>& args, std::ostream& outStream, std::ost
   Switch table[] = {
       {'v', SW_BOOL, &options.verbose, "verbose output"},
       {'o', SW_FUNC, reinterpret_cast<void*>(SetOutDir), "translate every file into this folder"},
+      {'n', SW_BOOL, &options.preview, "show the run's changes (also --dry-run)"},
       {0, 0, nullptr, nullptr}};
   CommandLine line{.switches = table, .usageStr = "file_spec", .context = &options};
   if (auto text = LongOption(args, line)) {
@@ -120,9 +150,13 @@ int Main(const std::vector<std::string>& args, std::ostream& outStream, std::ost
   ReadCommandLine(args, line, options, err);
   const std::vector<std::string>& files = options.files;
 
-  if (!options.outDir.empty())
-    return TranslateAll({files, options.outDir, options.verbose, options.adopt, options.unmatched},
-                        err);
+  if (!options.outDir.empty()) {
+    BatchOptions batch{files, options.outDir, options.verbose, options.adopt, options.unmatched};
+    if (options.status) return ShowStatus(batch, outStream, err);
+    if (options.undo) return PutBackMerges(batch, err);
+    if (options.dryRun) return PreviewRun(batch, outStream, err);
+    return TranslateAll(batch, err);
+  }
   if (files.size() > 1)
     eprintf(err,
             "Only %s is translated; the other files named are left alone (use -oDIR to "

@@ -97,7 +97,8 @@ FolderState StateOf(const fs::path& dir) {
   if (fs::is_directory(dir / ".zanto"))
     for (const auto& entry : fs::directory_iterator(dir / ".zanto")) {
       std::string name = entry.path().filename().string();
-      if (name.starts_with(".zanto-")) continue;  // the journal and temporaries
+      // The journal, temporaries and the kept generation's folder are no records.
+      if (name.starts_with(".zanto") || !entry.is_regular_file()) continue;
       DecodedRecord record = DecodeRecord(ScratchDir::Read(entry.path()));
       state.records[name] = record.error.empty() ? record.record.text : "<damaged>";
     }

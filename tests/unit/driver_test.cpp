@@ -77,7 +77,8 @@ TEST(DriverTest, UsageNamesTheProgram) {
   EXPECT_EQ(result.err,
             "ZANTO -- QEX to VYR source code translator\nusage: zanto file_spec\nswitches:\n"
             "\t-v       verbose output                          \n"
-            "\t-o<str>  translate every file into this folder   \n");
+            "\t-o<str>  translate every file into this folder   \n"
+            "\t-n       show the run's changes (also --dry-run) \n");
 }
 
 TEST(OutputGateTest, WritesOnlyAtDepthOneOrWhenVerbose) {

@@ -1,0 +1,84 @@
+// A kept generation is one gzip member whose data is a heading line, a line
+// of the four pieces' lengths, and the pieces one after the other: the text
+// before, the record's source, the record's text, the text after. The
+// lengths must add up to the data exactly, so that a change shows.
+#include "batch/kept.h"
+
+#include <charconv>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view KEPT_MAGIC = "zanto kept 1\n";
+constexpr size_t KEPT_PIECES = 4;
+
+/// The pieces of the body after the lengths line; nothing when the line is
+/// not KEPT_PIECES decimal numbers or they do not add up to the rest.
+std::optional<std::vector<std::string>> Pieces(std::string_view body) {
+  size_t lineEnd = body.find('\n');
+  if (lineEnd == std::string_view::npos) return std::nullopt;
+  const char* at = body.data();
+  const char* end = body.data() + lineEnd;
+  std::string_view rest = body.substr(lineEnd + 1);
+  std::vector<std::string> pieces;
+  for (size_t i = 0; i < KEPT_PIECES; ++i) {
+    if (i > 0 && (at == end || *at++ != ' ')) return std::nullopt;
+    uint64_t length = 0;
+    auto [next, ec] = std::from_chars(at, end, length);
+    if (ec != std::errc() || next == at || length > rest.size()) return std::nullopt;
+    at = next;
+    pieces.emplace_back(rest.substr(0, length));
+    rest.remove_prefix(length);
+  }
+  if (at != end || !rest.empty()) return std::nullopt;
+  return pieces;
+}
+
+}  // namespace
+
+std::string EncodeKept(const KeptGeneration& kept) {
+  const std::string* pieces[] = {&kept.before, &kept.record.source, &kept.record.text, &kept.after};
+  std::string body(KEPT_MAGIC);
+  for (const std::string* piece : pieces)
+    body += std::to_string(piece->size()) + (piece == pieces[KEPT_PIECES - 1] ? "\n" : " ");
+  for (const std::string* piece : pieces) body += *piece;
+  return Gzip(body, "");
+}
+
+std::optional<KeptGeneration> DecodeKept(std::string_view bytes) {
+  if (!LooksGzipped(bytes)) return std::nullopt;
+  Gunzipped member = Gunzip(bytes);
+  std::string_view body = member.data;
+  if (!member.error.empty() || !body.starts_with(KEPT_MAGIC)) return std::nullopt;
+  body.remove_prefix(KEPT_MAGIC.size());
+  auto pieces = Pieces(body);
+  if (!pieces) return std::nullopt;
+  return KeptGeneration{(*pieces)[0], {(*pieces)[2], (*pieces)[1]}, (*pieces)[3]};
+}
+
+KeptRead ReadKept(Disk& disk, const std::string& name) {
+  KeptRead found;
+  FileText file = disk.read(Where::Kept, name);
+  if (!file.exists) return found;
+  found.kind = KeptRead::Damaged;
+  if (!file.error.empty()) {
+    found.error = file.error;
+    return found;
+  }
+  std::optional<KeptGeneration> kept = DecodeKept(file.text);
+  if (!kept) {
+    found.error = "it fails its checks";
+    return found;
+  }
+  found.kind = KeptRead::Good;
+  found.kept = std::move(*kept);
+  return found;
+}
+
+std::string Keep(Disk& disk, const std::string& name, const KeptGeneration& kept) {
+  std::string error;
+  TempId temp = disk.writeTemp(EncodeKept(kept), std::nullopt, error);
+  if (temp < 0) return error;
+  return disk.place(temp, Where::Kept, name, true);
+}

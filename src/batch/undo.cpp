@@ -1,0 +1,110 @@
+// An output is put back through the record folder's journal, as a run updates
+// an output: a killed undo leaves the output and its record both as they were
+// after the merge or both as before it. The kept generation goes last; one
+// left by a killed undo, or by a run killed before its merge, describes an
+// output already as it was before the merge, and is simply dropped.
+#include "batch/undo.h"
+
+#include <algorithm>
+
+#include "batch/kept.h"
+#include "batch/posixdisk.h"
+#include "batch/records.h"
+#include "batch/steering.h"
+
+namespace {
+
+class PutBack {
+ public:
+  PutBack(const BatchOptions& options, std::ostream& err)
+      : options_(options), folder_(HostFolder(options.dir)), err_(err) {}
+
+  int run() {
+    RequireFolder(folder_, options_.dir);
+    std::string notes;
+    RecordFolder records(disk_, folder_, options_.dir, notes);
+    records_ = &records;
+    err_ << notes;
+    size_t putBack = 0;
+    for (const std::string& name : Names()) putBack += Undo(name);
+    // The folder of kept generations goes when it is left empty.
+    if (putBack > 0) disk_.remove(Where::Records, KEPT_FOLDER);
+    if (putBack == 0 && !failed_)
+      err_ << "Nothing to put back: no merge is kept in " << options_.dir << "\n";
+    return failed_ ? 1 : 0;
+  }
+
+ private:
+  std::vector<std::string> Names() {
+    if (!options_.files.empty()) return OutputsOf(options_.files);
+    std::vector<std::string> names = disk_.list(Where::Kept);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  /// Puts back one output; true when it was put back.
+  bool Undo(const std::string& name) {
+    std::string shown = ShownOutput(options_.dir, name);
+    KeptRead kept = ReadKept(disk_, name);
+    if (kept.kind == KeptRead::Missing) return false;
+    if (kept.kind == KeptRead::Damaged)
+      return Fail("Can't put back " + shown + ": its kept copy " +
+                  records_->shownRecord(std::string(KEPT_FOLDER) + "/" + name) + " is damaged (" +
+                  kept.error + ")");
+    FileStamp stamp;
+    FileText output = records_->readOutput(name, stamp);
+    if (!output.error.empty()) return Fail("Can't put back " + shown + ": " + output.error);
+    RecordRead record = records_->read(name);
+    if (!AsBefore(kept.kept, output, record)) {
+      if (!output.exists || output.text != kept.kept.after)
+        return Fail("Can't put back " + shown + ": it was changed after the merge");
+      std::string error = Restore(name, kept.kept, output, stamp);
+      if (!error.empty()) return Fail("Can't put back " + shown + ": " + error);
+    }
+    std::string error = disk_.remove(Where::Kept, name);
+    if (!error.empty()) err_ << "Can't remove the kept copy of " << shown << ": " << error << "\n";
+    err_ << shown << " put back as it was before the last merge\n";
+    return true;
+  }
+
+  /// Whether the output and its record already are as they were before the
+  /// merge: an undo or a run was killed after keeping them.
+  static bool AsBefore(const KeptGeneration& kept, const FileText& output,
+                       const RecordRead& record) {
+    return output.exists && output.text == kept.before && record.kind == RecordRead::Good &&
+           record.record.text == kept.record.text;
+  }
+
+  /// Writes the output's earlier text and record in place; empty, or why not.
+  std::string Restore(const std::string& name, const KeptGeneration& kept, const FileText& output,
+                      const FileStamp& stamp) {
+    std::string error;
+    TempId temp = records_->prepare(kept.before, output.mode, error);
+    if (temp < 0) return error;
+    error = records_->sync(temp);
+    if (!error.empty()) {
+      records_->drop(temp);
+      return error;
+    }
+    return records_->update({name, temp, kept.before, kept.record, stamp});
+  }
+
+  bool Fail(const std::string& message) {
+    err_ << message << "\n";
+    failed_ = true;
+    return false;
+  }
+
+  const BatchOptions& options_;
+  std::string folder_;
+  std::ostream& err_;
+  PosixDisk disk_;
+  RecordFolder* records_ = nullptr;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+int PutBackMerges(const BatchOptions& options, std::ostream& err) {
+  return PutBack(options, err).run();
+}

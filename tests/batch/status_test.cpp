@@ -1,0 +1,89 @@
+// The status report reads a folder as the next run would find it: an update
+// that a killed run left in the journal counts as made, and a stray conflict
+// marker in an output saved with CR LF line ends still counts as a conflict.
+// It changes nothing, not even the journal it reads.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "batch/recordfile.h"
+#include "driver/zanto.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class StatusTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "zanto_status_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    home_ = fs::current_path();
+    dir_ = pattern;
+    fs::current_path(dir_);
+    fs::create_directories("vyr/.zanto");
+  }
+  void TearDown() override {
+    fs::current_path(home_);
+    fs::remove_all(dir_);
+  }
+  int Status(std::string& out) {
+    std::ostringstream outStream, err;
+    int status = ::Run({"zanto", "--status", "-ovyr"}, outStream, err);
+    out = outStream.str();
+    return status;
+  }
+
+  fs::path home_, dir_;
+};
+
+TEST_F(StatusTest, AnUpdateLeftInTheJournalCountsAsMade) {
+  const std::string older = ";;; rm1\n(= _score 1)\n", newer = ";;; rm1\n(= _score 2)\n";
+  WriteFile("rm1.cg", "");
+  WriteFile("vyr/rm1.vyr", newer);
+  WriteFile("vyr/.zanto/rm1.vyr", EncodeRecord({older, "../rm1.cg"}));
+  std::string out;
+  EXPECT_EQ(Status(out), 0);
+  EXPECT_EQ(out,
+            "vyr/rm1.vyr: changed by hand (0 marked lines left)\n"
+            "1 of 1 outputs finished (0 marked lines left, 0 conflicts).\n");
+  const std::string journal = EncodeJournal({"rm1.vyr", {newer, "../rm1.cg"}, newer});
+  WriteFile("vyr/.zanto/.zanto-journal", journal);
+  EXPECT_EQ(Status(out), 0);
+  EXPECT_EQ(out,
+            "vyr/rm1.vyr: as translated (0 marked lines left)\n"
+            "1 of 1 outputs finished (0 marked lines left, 0 conflicts).\n");
+  EXPECT_EQ(ReadFile("vyr/.zanto/.zanto-journal"), journal);
+  EXPECT_EQ(DecodeRecord(ReadFile("vyr/.zanto/rm1.vyr")).record.text, older);
+}
+
+TEST_F(StatusTest, AStrayMarkerOfACrLfFileIsAConflict) {
+  const std::string text = ";;; rm1\r\n(= _score 1)\r\n=======\r\n;============ x\r\n";
+  WriteFile("rm1.cg", "");
+  WriteFile("vyr/rm1.vyr", text);
+  WriteFile("vyr/.zanto/rm1.vyr", EncodeRecord({";;; rm1\r\n", "../rm1.cg"}));
+  std::string out;
+  EXPECT_EQ(Status(out), 1);
+  EXPECT_EQ(out,
+            "vyr/rm1.vyr: conflicts not resolved (1 marked line left)\n"
+            "vyr/rm1.vyr:3: =======\n"
+            "vyr/rm1.vyr:4: ;============ x\n"
+            "0 of 1 outputs finished (1 marked line left, 1 conflict).\n");
+}
+
+}  // namespace

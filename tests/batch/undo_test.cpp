@@ -1,0 +1,295 @@
+// The kept generation and undo. A run is made to fail at its Nth disk
+// operation, for every N until it completes, either going on after the
+// failure or stopping there as a killed run does: after each, a merged
+// output is its older text or its merged one, and whenever it holds the
+// merged text the generation kept describes that merge; the next complete
+// run gives the uninterrupted result, and --undo then puts every merged
+// output and its record back as they were before the merge.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch/batch.h"
+#include "batch/kept.h"
+#include "batch/posixdisk.h"
+#include "batch/recordfile.h"
+#include "driver/zanto.h"
+#include "support/fatal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string RecordText(const fs::path& path) {
+  DecodedRecord decoded = DecodeRecord(ReadFile(path));
+  return decoded.error.empty() ? decoded.record.text : "<damaged: " + decoded.error + ">";
+}
+
+/// What a run stopped at the failing operation throws: as a kill, nothing
+/// after it happens.
+struct Stopped {};
+
+/// The system's disk, with its Nth operation failing: the operation fails
+/// as the system's would (or, with `stop`, the run ends there).
+class FailingDisk : public Disk {
+ public:
+  FailingDisk(int failAt, bool stop) : failAt_(failAt), stop_(stop) {}
+  int operations() const { return count_; }
+
+  std::string openFolder(const std::string& folder) override {
+    return Hit() ? "Input/output error" : real_.openFolder(folder);
+  }
+  bool lock() override { return !Hit() && real_.lock(); }
+  RecordFolderKind recordFolder(bool make, std::string& error) override {
+    if (!Hit()) return real_.recordFolder(make, error);
+    error = "Input/output error";
+    return RecordFolderKind::Unreadable;
+  }
+  FileText read(Where where, const std::string& name) override {
+    if (Hit()) return {true, "", 0, "Input/output error"};
+    return real_.read(where, name);
+  }
+  FileStamp stamp(Where where, const std::string& name) override {
+    return Hit() ? FileStamp{} : real_.stamp(where, name);
+  }
+  std::vector<std::string> list(Where where) override {
+    return Hit() ? std::vector<std::string>{} : real_.list(where);
+  }
+  TempId writeTemp(std::string_view text, std::optional<mode_t> mode, std::string& error) override {
+    if (!Hit()) return real_.writeTemp(text, mode, error);
+    error = "No space left on device";
+    return -1;
+  }
+  std::string sync(TempId temp) override { return Hit() ? "Input/output error" : real_.sync(temp); }
+  std::string place(TempId temp, Where where, const std::string& name, bool replace) override {
+    if (!Hit()) return real_.place(temp, where, name, replace);
+    real_.drop(temp);
+    return "Input/output error";
+  }
+  void drop(TempId temp) override { real_.drop(temp); }
+  std::string remove(Where where, const std::string& name) override {
+    return Hit() ? "Input/output error" : real_.remove(where, name);
+  }
+  void removeStaleTemps() override {
+    if (!Hit()) real_.removeStaleTemps();
+  }
+
+ private:
+  bool Hit() {
+    if (count_++ != failAt_) return false;
+    if (stop_) throw Stopped{};
+    return true;
+  }
+
+  PosixDisk real_;
+  int failAt_, count_ = 0;
+  bool stop_;
+};
+
+const std::vector<std::string> FILES = {"rm1.cg", "rm2.cg", "rm3.cg", "rm4.cg"};
+/// The outputs merged with hand work: rm1 cleanly, rm2 with a conflict.
+const std::vector<std::string> MERGED = {"rm1.vyr", "rm2.vyr"};
+
+int RunZanto(std::vector<std::string> args, std::string& err) {
+  std::ostringstream out, errStream;
+  int status = ::Run(args, out, errStream);
+  err = errStream.str();
+  return status;
+}
+
+class UndoTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "zanto_undo_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    home_ = fs::current_path();
+    dir_ = pattern;
+    fs::create_directory(dir_ / "start");
+    fs::current_path(dir_ / "start");
+    MakeGame();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(home_);
+    fs::remove_all(dir_);
+  }
+
+  /// A game translated once, then worked on: rm1's and rm2's outputs edited
+  /// by hand, the sources of rm1, rm2 and rm3 changed (rm2's on the line
+  /// edited by hand), rm4 new.
+  void MakeGame() {
+    WriteFile("defs.h", "#var score 3\n");
+    WriteFile("rm1.cg", "#include defs.h\nscore = 1;\nscore = 2;\nscore = 3;\nscore = 4;\n");
+    WriteFile("rm2.cg", "#include defs.h\nscore = 5;\nscore = 6;\n");
+    WriteFile("rm3.cg", "#include defs.h\nscore = 7;\n");
+    std::string err;
+    RunZanto({"zanto", "-ovyr", "rm1.cg", "rm2.cg", "rm3.cg"}, err);
+    HandEdit("vyr/rm1.vyr", "(= _score 2)", "(= _score 2) ; by hand");
+    HandEdit("vyr/rm2.vyr", "(= _score 6)", "(= _score 66)");
+    WriteFile("rm1.cg", "#include defs.h\nscore = 1;\nscore = 2;\nscore = 3;\nscore = 40;\n");
+    WriteFile("rm2.cg", "#include defs.h\nscore = 5;\nscore = 60;\n");
+    WriteFile("rm3.cg", "#include defs.h\nscore = 70;\n");
+    WriteFile("rm4.cg", "#include defs.h\nscore = 8;\n");
+    for (const std::string& name : MERGED) {
+      before_[name] = ReadFile(fs::path("vyr") / name);
+      beforeRecord_[name] = RecordText(fs::path("vyr/.zanto") / name);
+    }
+  }
+  void HandEdit(const fs::path& path, const std::string& line, const std::string& by) {
+    std::string text = ReadFile(path);
+    ASSERT_NE(text.find(line), std::string::npos);
+    text.replace(text.find(line), line.size(), by);
+    WriteFile(path, text);
+  }
+
+  /// A fresh copy of the worked-on game as `name`, the current folder.
+  void Enter(const std::string& name) {
+    fs::current_path(dir_);
+    fs::remove_all(name);
+    fs::copy("start", name, fs::copy_options::recursive);
+    fs::current_path(name);
+  }
+
+  /// The outputs after a run of the game that nothing interrupts.
+  std::map<std::string, std::string> Uninterrupted() {
+    Enter("reference");
+    std::vector<std::string> args = {"zanto", "-ovyr"};
+    args.insert(args.end(), FILES.begin(), FILES.end());
+    std::string err;
+    EXPECT_EQ(RunZanto(args, err), 1) << err;  // rm2's conflict
+    EXPECT_NE(err.find("rm1.cg -> vyr/rm1.vyr merged with the changes made by hand"),
+              std::string::npos)
+        << err;
+    std::map<std::string, std::string> outputs;
+    for (const std::string& file : FILES)
+      outputs[OutputName(file)] = ReadFile(fs::path("vyr") / OutputName(file));
+    return outputs;
+  }
+
+  /// A merged output is its older text or its merged one; with the merged
+  /// one its kept generation describes the merge, with the older one any
+  /// generation kept describes the merge about to be made.
+  void ExpectConsistent(const std::map<std::string, std::string>& merged, const std::string& at) {
+    for (const std::string& name : MERGED) {
+      std::string out = ReadFile(fs::path("vyr") / name);
+      fs::path keptPath = fs::path("vyr/.zanto") / KEPT_FOLDER / name;
+      std::optional<KeptGeneration> kept;
+      if (fs::exists(keptPath)) kept = DecodeKept(ReadFile(keptPath));
+      if (out == merged.at(name)) {
+        ASSERT_TRUE(kept) << name << " merged without its kept generation, " << at;
+        EXPECT_EQ(kept->after, merged.at(name)) << at;
+      } else {
+        ASSERT_EQ(out, before_[name])
+            << name << " is neither its older nor its merged text, " << at;
+        if (!fs::exists(keptPath)) continue;
+        ASSERT_TRUE(kept) << name << "'s kept generation is damaged, " << at;
+      }
+      EXPECT_EQ(kept->before, before_[name]) << at;
+      EXPECT_EQ(kept->record.text, beforeRecord_[name]) << at;
+    }
+  }
+
+  /// Completes the run, checks its result, then undoes the merges.
+  void CompleteAndUndo(const std::map<std::string, std::string>& merged, const std::string& at) {
+    std::vector<std::string> args = {"zanto", "-ovyr"};
+    args.insert(args.end(), FILES.begin(), FILES.end());
+    std::string err;
+    RunZanto(args, err);
+    for (const auto& [name, text] : merged)
+      EXPECT_EQ(ReadFile(fs::path("vyr") / name), text) << name << " after the next run, " << at;
+    ExpectConsistent(merged, at + ", then run again");
+    EXPECT_EQ(RunZanto({"zanto", "--undo", "-ovyr"}, err), 0) << err << at;
+    for (const std::string& name : MERGED) {
+      EXPECT_EQ(ReadFile(fs::path("vyr") / name), before_[name]) << name << " undone, " << at;
+      EXPECT_EQ(RecordText(fs::path("vyr/.zanto") / name), beforeRecord_[name]) << at;
+    }
+    EXPECT_FALSE(fs::exists(fs::path("vyr/.zanto") / KEPT_FOLDER)) << at;
+  }
+
+  fs::path home_, dir_;
+  std::map<std::string, std::string> before_, beforeRecord_;
+};
+
+TEST_F(UndoTest, AFailureAtAnyStepLeavesTheKeptGenerationAndTheOutputsConsistent) {
+  std::map<std::string, std::string> merged = Uninterrupted();
+  for (bool stop : {false, true}) {
+    bool completed = false;
+    for (int n = 0; !completed && n < 1000; ++n) {
+      Enter("work");
+      std::string at =
+          std::string(stop ? "stopped" : "failed") + " at operation " + std::to_string(n);
+      {
+        // The disk holds the folder's lock for as long as it lives.
+        FailingDisk disk(n, stop);
+        std::ostringstream err;
+        try {
+          TranslateAll({FILES, "vyr"}, disk, err);
+        } catch (const Stopped&) {
+        } catch (const FatalError&) {
+        }
+        completed = disk.operations() <= n;
+      }
+      ExpectConsistent(merged, at);
+      CompleteAndUndo(merged, at);
+      if (testing::Test::HasFailure()) return;
+    }
+    EXPECT_TRUE(completed);
+  }
+}
+
+TEST_F(UndoTest, AReRunAfterUndoMergesAgainToTheSameText) {
+  std::map<std::string, std::string> merged = Uninterrupted();
+  std::string err;
+  EXPECT_EQ(RunZanto({"zanto", "--undo", "-ovyr", "rm1.cg"}, err), 0);
+  EXPECT_EQ(err,
+            "ZANTO -- QEX to VYR source code translator\n"
+            "vyr/rm1.vyr put back as it was before the last merge\n");
+  EXPECT_EQ(ReadFile("vyr/rm1.vyr"), before_["rm1.vyr"]);
+  EXPECT_EQ(ReadFile("vyr/rm2.vyr"), merged["rm2.vyr"]) << "rm2 was not named";
+  RunZanto({"zanto", "-ovyr", "rm1.cg"}, err);
+  EXPECT_EQ(ReadFile("vyr/rm1.vyr"), merged["rm1.vyr"]);
+}
+
+TEST(KeptGenerationTest, AnyChangeToItsBytesShows) {
+  KeptGeneration kept{"before\n", {"record\n", "../rm1.cg"}, "after\n"};
+  std::optional<KeptGeneration> back = DecodeKept(EncodeKept(kept));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->before, kept.before);
+  EXPECT_EQ(back->record.text, kept.record.text);
+  EXPECT_EQ(back->record.source, kept.record.source);
+  EXPECT_EQ(back->after, kept.after);
+  const std::string bodies[] = {
+      "zanto kept 1\n7 9 7 6\nbefore\n../rm1.cgrecord\nafter\n",  // the right form
+      "zanto kept 1\n7 9 7 7\nbefore\n../rm1.cgrecord\nafter\n",  // a length too long
+      "zanto kept 1\n7 9 7 5\nbefore\n../rm1.cgrecord\nafter\n",  // too short
+      "zanto kept 1\n7 9 7\nbefore\n../rm1.cgrecord\nafter\n",    // a length missing
+      "zanto kept 1\n7 9 7 18446744073709551616\nbefore\n",       // too large a number
+      "zanto kept 1\n7 9 7 -6\nbefore\n../rm1.cgrecord\nafter\n",
+      "zanto kept 2\n7 9 7 6\nbefore\n../rm1.cgrecord\nafter\n",  // an unknown heading
+  };
+  for (size_t i = 0; i < std::size(bodies); ++i)
+    EXPECT_EQ(DecodeKept(Gzip(bodies[i], "")).has_value(), i == 0) << bodies[i];
+  EXPECT_FALSE(DecodeKept(bodies[0])) << "not in gzip form";
+  std::string bytes = EncodeKept(kept);
+  bytes[bytes.size() / 2] ^= 1;
+  EXPECT_FALSE(DecodeKept(bytes)) << "a bit changed";
+}
+
+}  // namespace
