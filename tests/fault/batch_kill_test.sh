@@ -26,6 +26,16 @@
 # leave nothing else in out/.zanto (no temporaries, no journal), refuse
 # nothing, report each output that the kill had not reached as the batch over
 # the starting state did, and report no untouched output as changed by hand.
+# Records are gzip members: they are compared by the text they hold (zcat).
+#
+# Last, a batch over the starting state runs while a background loop appends
+# a line of its own to some outputs every few milliseconds, and creates two
+# outputs that the starting state lacks. No appended line may be lost: an
+# output that changed while the batch ran is left as it is and reported so;
+# then a second batch, with nothing appending, must complete every output to
+# its final text with the appended lines after it, in the order appended. An
+# output the loop created before the batch reached it has no record and stays
+# the appended lines alone, refused until adopted.
 #
 #   tests/fault/batch_kill_test.sh ZANTO_BINARY [ROOMS] [KILLS]
 set -euo pipefail
@@ -48,7 +58,9 @@ fail() {
 # The game: defs.h and rooms rm1.cg .. rmN.cg of some 5 to 10 KB each. The
 # first half of each room's statements is the same in both versions; from the
 # label :newpart on, version 2 changes the number in every statement and adds
-# five statements at the end.
+# five statements before the room's last three, from the label :theend on,
+# which both versions share (a line appended to an output by hand then merges
+# cleanly).
 write_game() {
   python3 - "$rooms" "$1" <<'PY'
 import random, sys
@@ -72,6 +84,7 @@ for room in range(1, rooms + 1):
         elif kind == 2: lines.append(f'if (has(key) && equaln(count, {n})) {{\n  get(key);\n}}')
         elif kind == 3: lines.append(f':label{i}')
         else: lines.append(f'new.room({n});')
+    lines += [':theend', 'score = 1;', 'new.room(1);']
     with open(f'src/rm{room}.cg', 'w') as f:
         f.write('\n'.join(lines) + '\n')
 PY
@@ -98,15 +111,87 @@ edit_conflict() {
 }
 
 # The version-2 text ($1) with that score line in conflict with the edited
-# version-1 line ($2): the hunk the merge must write for room $3.
+# version-1 line ($2): the hunk the merge must write for room $3, with the
+# version-1 line as the earlier translation when the merge shows it ($DIFF3).
 with_conflict() {
-  local edited
+  local edited older
   edited=$(awk "$AFTER_NEWPART { print \$0 \" ; fixed by hand\"; exit } $NEWPART" "$2")
-  awk -v edited="$edited" -v room="$3" "
+  older=$(awk "$AFTER_NEWPART { print; exit } $NEWPART" "$2")
+  awk -v edited="$edited" -v older="$older" -v room="$3" -v diff3="$DIFF3" "
     !done && $AFTER_NEWPART {
-      print \"<<<<<<< ../out/\" room \".vyr as changed by hand\"; print edited; print \"=======\"
-      print; print \">>>>>>> the new translation of \" room \".cg\"; done = 1; next }
+      print \"<<<<<<< ../out/\" room \".vyr as changed by hand\"; print edited
+      if (diff3) { print \"||||||| the earlier translation of \" room \".cg\"; print older }
+      print \"=======\"; print; print \">>>>>>> the new translation of \" room \".cg\"; done = 1; next }
     $NEWPART { print }" "$1"
+}
+
+# Whether the merge shows the earlier translation in a conflict (1) or only
+# the two changed sides (0): found on a room of one statement whose output
+# and source both change it.
+conflict_form() {
+  mkdir probe
+  (
+    cd probe
+    printf '#var score 3\nscore += 1;\n' >rm1.cg
+    "$zanto" -oout rm1.cg 2>/dev/null
+    sed -i 's/^(+= _score 1)$/& ; by hand/' out/rm1.vyr
+    printf '#var score 3\nscore += 2;\n' >rm1.cg
+    "$zanto" -oout rm1.cg 2>/dev/null || true
+    grep -q '^(+= _score 1) ; by hand$' out/rm1.vyr && grep -q '^(+= _score 2)$' out/rm1.vyr ||
+      { echo "FAIL: the probe's merge shows no conflict:" >&2; cat out/rm1.vyr >&2; exit 1; }
+    if grep -q '^||||||| ' out/rm1.vyr; then echo 1; else echo 0; fi
+  )
+}
+
+# The checksums of the texts in folder $1 (plain files), "SUM  ./NAME".
+text_sums() {
+  (cd "$1" && md5sum ./*.vyr)
+}
+
+# The checksums of the texts the records in folder $1 hold, in the same form:
+# the text a record's one whole gzip member holds, as zcat shows it; any
+# other record sums as something else.
+record_sums() {
+  python3 - "$1" <<'PY'
+import hashlib, os, sys, zlib
+folder = sys.argv[1]
+for name in sorted(os.listdir(folder)):
+    if not name.endswith('.vyr'):
+        continue
+    with open(os.path.join(folder, name), 'rb') as f:
+        data = f.read()
+    member = zlib.decompressobj(16 + zlib.MAX_WBITS)
+    try:
+        text = member.decompress(data)
+        if not member.eof or member.unused_data:
+            text = b'no whole gzip member'
+    except zlib.error:
+        text = b'no gzip member'
+    print(hashlib.md5(text).hexdigest() + '  ./' + name)
+PY
+}
+
+# Whether the record folder $1/.zanto holds exactly one record for each text
+# in folder $2, holding that text, and nothing else; says which do not.
+same_records() {
+  local wrong
+  wrong=$(join -j 2 -a 1 -a 2 -e none -o 0,1.1,2.1 <(text_sums "$2" | sort -k 2) \
+    <(record_sums "$1/.zanto" | sort -k 2) | awk '$2 != $3 { print $1 }')
+  [ -z "$wrong" ] || echo "records that do not hold their text:" $wrong
+  [ "$(ls -A "$2")" = "$(ls -A "$1/.zanto")" ] || echo "the record folder holds:" $(ls -A "$1/.zanto")
+  [ -z "$wrong" ] && [ "$(ls -A "$2")" = "$(ls -A "$1/.zanto")" ]
+}
+
+# Whether folder $2 holds what folder $1 holds: the outputs byte for byte,
+# the records by their texts (plain in $1), and nothing else.
+same_state() {
+  local outputs=0
+  diff -rq -x .zanto "$1" "$2" || outputs=1
+  same_records "$2" "$1/.zanto" && [ "$outputs" -eq 0 ]
+}
+
+same_as_final() {
+  same_state final "$1"
 }
 
 # The translation of every room as a single run writes it, into $1.
@@ -127,9 +212,28 @@ write_game 1
 single_runs older
 batch . /dev/null || fail "the first batch did not translate every room"
 diff -rq -x .zanto out older || fail "the first batch differs from single runs"
-diff -rq out/.zanto older || fail "the first batch's records are not its translations"
+same_records out older || fail "the first batch's records are not its translations"
+# Each record names its source, relative to the output folder, in its header.
+sources=$(python3 - out/.zanto <<'PY'
+import os, sys
+folder = sys.argv[1]
+for name in sorted(os.listdir(folder)):
+    data = open(os.path.join(folder, name), 'rb').read()
+    flags, at = data[3], 10
+    if flags & 4:
+        at += 2 + int.from_bytes(data[at:at + 2], 'little')
+    if flags & 8:
+        at = data.index(b'\0', at) + 1
+    comment = data[at:data.index(b'\0', at)] if flags & 16 else b'(none)'
+    if comment != b'../src/' + name[:-len('.vyr')].encode() + b'.cg':
+        print(name, comment.decode('latin-1'))
+PY
+)
+[ -z "$sources" ] || fail "records that do not name their source as ../src/NAME.cg: $sources"
 
 # Version 2, the hand edits, and the expected final state built without the batch.
+DIFF3=$(conflict_form)
+echo "the merge writes conflicts $([ "$DIFF3" = 1 ] && echo with || echo without) the earlier translation"
 write_game 2
 single_runs newer
 mkdir final/.zanto
@@ -163,7 +267,7 @@ batch ref "$work/ref/report" || status=$?
 full_ms=$((($(date +%s%N) - start_ns) / 1000000))
 echo "a whole batch over $rooms rooms takes ${full_ms} ms"
 [ "$status" -eq 1 ] || fail "the batch with conflicts to resolve ended with status $status, not 1"
-diff -rq final ref/out || fail "the batch over the starting state does not give the final state above"
+same_as_final ref/out || fail "the batch over the starting state does not give the final state above"
 ! grep "$REFUSED" ref/report || fail "the batch over the starting state refused the outputs above"
 wrong=$(awk '
   FILENAME == "hand" { words[$1] = " ("
@@ -179,7 +283,7 @@ summary=$(grep -A2 ' files translated, ' ref/report)
 
 # Checksums of the starting and final outputs (out) and records (rec).
 (cd start && md5sum ./*.vyr) >start.out.md5
-(cd start/.zanto && md5sum ./*.vyr) >start.rec.md5
+record_sums start/.zanto >start.rec.md5
 (cd final && md5sum ./*.vyr) >final.out.md5
 (cd final/.zanto && md5sum ./*.vyr) >final.rec.md5
 
@@ -188,7 +292,7 @@ summary=$(grep -A2 ' files translated, ' ref/report)
 classify_outputs() {
   {
     (cd out && find . -maxdepth 1 -name '*.vyr' -exec md5sum {} +) | sed 's/^/out /'
-    (cd out/.zanto && find . -maxdepth 1 -name '*.vyr' -exec md5sum {} +) | sed 's/^/rec /'
+    record_sums out/.zanto | sed 's/^/rec /'
   } | awk '
     function load(file, kind, state,   line, f) {
       while ((getline line < file) > 0) { split(line, f, " "); sum[kind, state, f[2]] = f[1]; names[f[2]] = 1 }
@@ -255,7 +359,7 @@ $bad"
   status=0
   batch . "$work/report" || status=$?
   [ "$status" -eq 1 ] || fail "$at, the completing batch ended with status $status, not 1"
-  diff -rq final out || fail "$at, a complete batch does not leave the final state (see above)"
+  same_as_final out || fail "$at, a complete batch does not leave the final state (see above)"
   ! grep "$REFUSED" report || fail "$at, the completing batch refused the outputs above"
   wrong=$(wrong_report)
   [ -z "$wrong" ] || fail "$at, the completing batch reports wrongly outputs
@@ -263,6 +367,113 @@ $wrong"
   [ "$(grep -A2 ' files translated, ' report)" = "$summary" ] ||
     fail "$at, the completing batch sums up as '$(grep -A2 ' files translated, ' report)'"
 done
+
+# Edits while the batch runs: the outputs of every fifth room from rm2 get a
+# line appended, and those of rm30 and rm60 (gone from the starting state,
+# with their records) are made by the first line appended to them.
+appended_to=$(seq "$rooms" | awk -v rooms="$rooms" '$1 % 5 == 2 || $1 == 30 || $1 == rooms { print "rm" $1 ".vyr" }')
+made_by_hand=$(seq "$rooms" | awk -v rooms="$rooms" '$1 == 30 || $1 == rooms { print "rm" $1 ".vyr" }')
+
+# Appends a numbered line to those outputs in turn, one every few
+# milliseconds, until the file "stop" exists; notes "NAME LINE" of each in
+# "appended" once the line is in its output. It waits on a pipe that never
+# has data rather than forking a sleep for each line.
+append_lines() {
+  local i=0 names name line pause
+  read -ra names <<<"$(echo $appended_to)"
+  mkfifo pause
+  exec {pause}<>pause
+  while [ ! -e stop ]; do
+    name=${names[i % ${#names[@]}]}
+    i=$((i + 1))
+    line="; line $i appended by hand while zanto ran"
+    echo "$line" >>"out/$name"
+    echo "$name $line" >>appended
+    read -rt 0.002 -u "$pause" || true
+  done
+}
+
+rm -rf out stop appended pause
+cp -a start out
+for name in $made_by_hand; do rm "out/$name" "out/.zanto/$name"; done
+touch appended
+append_lines &
+appender=$!
+status=0
+batch . "$work/report" || status=$?
+touch stop
+wait "$appender"
+changed=$(grep -c "it changed while zanto was running; run again$" report || true)
+echo "while $(wc -l <appended) lines were appended, the batch reported $changed outputs changed" \
+  "and $(grep -c 'zanto has no record of it' report || true) without a record"
+
+# The lines appended to output $1, in order.
+appended_lines() {
+  awk -v name="$1" '$1 == name { sub(/^[^ ]* /, ""); print }' appended
+}
+
+# Every line appended is in its output, once.
+check_appended() {
+  local name
+  for name in $appended_to; do
+    [ "$(appended_lines "$name" | sort)" = "$(grep -x '; line [0-9]* appended by hand while zanto ran' \
+      "out/$name" | sort)" ] || fail "$1, lines appended to $name are lost or doubled"
+  done
+}
+
+# The lines of report $1 that are wrong for a run while lines were appended:
+# an output may be refused only when lines were appended to it, for a change
+# while the run went on or, made by the loop, for having no record, and then
+# its file is not translated; every other output is reported as the batch
+# over the starting state reported it.
+wrong_while_appending() {
+  awk -v appended="$appended_to" -v made="$made_by_hand" '
+    BEGIN {
+      n = split(appended, list); for (i = 1; i <= n; i++) isAppended[list[i]] = 1
+      n = split(made, list); for (i = 1; i <= n; i++) isMade[list[i]] = 1
+    }
+    FILENAME == "ref/report" { if ($2 == "->") expected[$1] = $0; next }
+    /^Can\047t write \.\.\/out\/[^ ]*: / {
+      name = substr($3, 8, length($3) - 8)
+      if (isAppended[name] && $0 == "Can\047t write ../out/" name ": it changed while zanto was running; run again" ||
+          isMade[name] && $0 == "Can\047t write ../out/" name ": zanto has no record of it; zanto --adopt keeps ../out/" name " as it stands") {
+        refused[name] = 1; next
+      }
+    }
+    /^Can\047t/ { print; next }
+    / not translated$/ { name = $1; sub(/\.cg:$/, ".vyr", name); if (!refused[name]) print; next }
+    $2 == "->" { name = $1; sub(/\.cg$/, ".vyr", name); if (!isAppended[name] && $0 != expected[$1]) print }
+  ' ref/report "$1"
+}
+wrong=$(wrong_while_appending report)
+[ -z "$wrong" ] || fail "the batch run while lines were appended reports wrongly:
+$wrong"
+check_appended "after the batch run while lines were appended"
+
+# The second batch completes every output: the final text with the lines
+# appended after it, in order, its record the final text. An output the loop
+# made before the first batch reached it has no record and is refused again,
+# the appended lines alone.
+status=0
+batch . "$work/report" || status=$?
+[ "$status" -eq 1 ] || fail "the batch after the appending ended with status $status, not 1"
+check_appended "after the batch that followed the appending"
+rm -rf expected
+cp -a final expected
+for name in $appended_to; do
+  if echo "$made_by_hand" | grep -qx "$name" && cmp -s <(appended_lines "$name") "out/$name"; then
+    appended_lines "$name" >"expected/$name"
+    rm "expected/.zanto/$name"
+    grep -qx "Can't write ../out/$name: zanto has no record of it; zanto --adopt keeps ../out/$name as it stands" report ||
+      fail "$name, made by the appending loop alone, is not reported as having no record"
+  else
+    appended_lines "$name" >>"expected/$name"
+  fi
+done
+same_state expected out ||
+  fail "the batch after the appending does not leave the final texts with the appended lines after them"
+wrong=$(grep "^Can't" report | grep -v 'zanto has no record of it' || true)
+[ -z "$wrong" ] || fail "the batch after the appending refused outputs: $wrong"
 
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
 echo "after each of $kills kills every output and record was the starting or the final one," \
