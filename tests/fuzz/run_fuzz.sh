@@ -43,8 +43,9 @@ mkdir -p "$work/tmp"
 # command file "list" when it has one, plainly and in batch mode. rerun_fuzz:
 # each case's defs.h with up to three of its room files, and the example game,
 # each with driving bytes (see rerun_fuzz.cpp) that change nothing, that add a
-# line by hand to each room's output and a comment to each room (a merge), and
-# that make outputs read-only, deleted or without their record.
+# line by hand to each room's output and a comment to each room (a merge),
+# that make outputs read-only, deleted or without their record, and that
+# damage records, the journal or the record folder.
 python3 - "$root" "$work" <<'EOF'
 import hashlib, os, shlex, sys
 root, work = sys.argv[1], sys.argv[2]
@@ -84,13 +85,21 @@ for top in ('tests/golden', 'examples'):
                 extra = b'\0' + read(os.path.join(folder, 'list'))
             put('cmdline_fuzz', line + extra)
             put('cmdline_fuzz', b'-oout ' + line + extra)
+def damage(folder=0, journal=0, adopt=False, records=(), extra=(), journal_byte=None):
+    """The damage bytes of rerun_fuzz: the record folder, the journal's kind,
+    --adopt, a byte per record and the bytes those read, the journal's byte."""
+    head = folder | journal << 2 | (0x20 if adopt else 0)
+    tail = [] if journal_byte is None else [journal_byte]
+    return bytes([head] + list(records) + list(extra) + tail)
 def rerun_seeds(defs, rooms):
     """The rerun_fuzz inputs for a game: driving bytes, defs.h, the rooms."""
     n = len(rooms)
     merge = bytes([3, 1, 0, 2, 1, 0x41, 2, 0x42])  # two changes apart, for the merge
     # Each room's output gets a line of its own at line 12, each room a
     # comment of its own at line 2.
-    merged = bytes([0]) + bytes([0x08, 0, 12, 1]) * n + bytes([0]) + bytes([1, 0, 2, 1]) * n
+    edits = bytes([0x08, 0, 12, 1]) * n
+    changes = bytes([0]) + bytes([1, 0, 2, 1]) * n
+    merged = bytes([0]) + edits + changes
     # defs.h named too, rm1.cg named twice, the second batch in reverse order
     # and a killed run's temporary in the record folder before it;
     # the outputs in turn read-only after a line replaced, deleted, without
@@ -100,7 +109,29 @@ def rerun_seeds(defs, rooms):
              bytes([0x0f, 0x80, 32, 0x45])]
     mixed = bytes([0x3a]) + b''.join(fates[:n] + [fates[3]]) + bytes([0]) + \
         bytes([1, 2, 3, 0x50]) * n
-    for control in (b'', merged + merge, mixed + merge):
+    # The damage (see rerun_fuzz.cpp): none; records of every kind in turn,
+    # --adopt; a journal that completes an update, one cut short, one with
+    # lengths that overflow, one that is a folder, one naming a path; the
+    # record folder a link elsewhere, a file, a link to itself.
+    kinds = [0x09, 0x02, 0x03, 0x0c, 0x05, 0x06, 0x07, 0x0f, 0x01, 0x04]
+    cut = [k for k in kinds[:n] if k & 7 in (2, 3)]
+    damages = [damage(records=[0] * n),
+               damage(records=kinds[:n], extra=[0x80] * len(cut)),
+               damage(adopt=True, records=kinds[1:n + 1], extra=[0x40] * 2),
+               damage(journal=5, records=[0] * n, journal_byte=0x10),
+               damage(journal=5, records=[0] * n, journal_byte=0x60),
+               damage(journal=2, records=[0] * n, journal_byte=0x90),
+               damage(journal=3, records=[0] * n, journal_byte=0x00),
+               damage(journal=3, records=[0] * n, journal_byte=0x13),
+               damage(journal=4, records=[0x05] * n),
+               damage(journal=6, records=[0] * n, journal_byte=0x21),
+               damage(journal=7, records=[0] * n, journal_byte=0x01),
+               damage(folder=1, records=[0] * n),
+               damage(folder=2, records=[0] * n),
+               damage(folder=3, records=[0] * n)]
+    controls = [b'', merged + damages[0] + merge, mixed + damage(records=[0] * (n + 1)) + merge]
+    controls += [merged + d + merge for d in damages[1:]]
+    for control in controls:
         # A driving byte stands for its value less one: the piece holds no NUL.
         text = b'\0'.join([bytes(v + 1 for v in control), defs] + rooms)
         if len(text) < 8192:
@@ -154,7 +185,7 @@ for target in "${targets[@]}"; do
            covered[file] += e[1]; total[file] += e[2];
          }
          END {
-           for (f in total) if (f ~ /support\/(exargs|getargs|stol|dosfs)|batch\/(merge|wholefile|batch|rerun|records)|conditions\/tests|driver\/zanto/)
+           for (f in total) if (f ~ /support\/(exargs|getargs|stol|dosfs)|batch\/(merge|wholefile|batch|rerun|records|recordfile|posixdisk)|conditions\/tests|driver\/zanto/)
              printf "   %-32s %4d of %4d edges\n", f, covered[f], total[f];
          }' | sort || true
   if [ -n "${FUZZ_KEEP:-}" ]; then
