@@ -143,55 +143,130 @@ conflict_form() {
   )
 }
 
-# The checksums of the texts in folder $1 (plain files), "SUM  ./NAME".
-text_sums() {
-  (cd "$1" && md5sum ./*.vyr)
-}
+# The folders compared by one process, started once and asked in turn (each
+# check would otherwise start dozens of processes):
+# "same OUTPUTS RECORDS DIR" succeeds when DIR holds exactly
+# the files of folder OUTPUTS and a record folder DIR/.zanto that holds
+# exactly one record for each file of folder RECORDS, holding its text, and
+# says what differs otherwise; "classify START FINAL DIR" prints each
+# output of DIR as "NAME OUT RECORD", each S (the text in START), F (the text
+# in FINAL) or X (neither, or missing); "sources DIR" prints each
+# record of DIR/.zanto that does not name its source as ../src/ROOM.cg;
+# "appended DIR NAME..." prints each output NAME of DIR that does not hold
+# each line noted in the file "appended" for it exactly once, or holds other
+# such lines. A
+# record's text is the one whole gzip member it is (what zcat shows); a record
+# that is anything else has none.
+cat >state.py <<'PY'
+import os, sys, zlib
 
-# The checksums of the texts the records in folder $1 hold, in the same form:
-# the text a record's one whole gzip member holds, as zcat shows it; any
-# other record sums as something else.
-record_sums() {
-  python3 - "$1" <<'PY'
-import hashlib, os, sys, zlib
-folder = sys.argv[1]
-for name in sorted(os.listdir(folder)):
-    if not name.endswith('.vyr'):
-        continue
-    with open(os.path.join(folder, name), 'rb') as f:
-        data = f.read()
-    member = zlib.decompressobj(16 + zlib.MAX_WBITS)
+def files(folder):
+    """The files of the folder by name, records (.zanto) aside."""
+    found = {}
+    for name in os.listdir(folder):
+        path = os.path.join(folder, name)
+        if name != '.zanto':
+            found[name] = open(path, 'rb').read() if os.path.isfile(path) else None
+    return found
+
+def member(data):
+    """The text of the one whole gzip member the bytes are, else None."""
+    inflater = zlib.decompressobj(16 + zlib.MAX_WBITS)
     try:
-        text = member.decompress(data)
-        if not member.eof or member.unused_data:
-            text = b'no whole gzip member'
+        text = inflater.decompress(data)
     except zlib.error:
-        text = b'no gzip member'
-    print(hashlib.md5(text).hexdigest() + '  ./' + name)
+        return None
+    return text if inflater.eof and not inflater.unused_data else None
+
+def records(folder):
+    folder = os.path.join(folder, '.zanto')
+    if not os.path.isdir(folder):
+        return {}
+    return {name: member(data) if data is not None else None
+            for name, data in files(folder).items()}
+
+def differing(want, got):
+    return [n for n in sorted(set(want) | set(got))
+            if n not in want or n not in got or got[n] is None or want[n] != got[n]]
+
+def same(outputs, texts, folder):
+    wrong = ['output ' + n for n in differing(files(outputs), files(folder))]
+    wrong += ['record ' + n for n in differing(files(texts), records(folder))]
+    for line in wrong:
+        print('differs, is missing or is left over:', line)
+    return not wrong
+
+def classify(start, final, folder):
+    outs, recs = files(folder), records(folder)
+    states = {'out': (files(start), files(final)),
+              'rec': (records(start), files(os.path.join(final, '.zanto')))}
+    for name in sorted(n for n in files(start) if n.endswith('.vyr')):
+        word = []
+        for kind, got in (('out', outs), ('rec', recs)):
+            text = got.get(name)
+            s, f = states[kind]
+            word.append('X' if text is None else 'S' if text == s.get(name) else
+                        'F' if text == f.get(name) else 'X')
+        print(name, *word)
+
+def sources(folder):
+    folder = os.path.join(folder, '.zanto')
+    for name in sorted(os.listdir(folder)):
+        data = open(os.path.join(folder, name), 'rb').read()
+        flags, at = data[3], 10
+        if flags & 4:
+            at += 2 + int.from_bytes(data[at:at + 2], 'little')
+        if flags & 8:
+            at = data.index(b'\0', at) + 1
+        comment = data[at:data.index(b'\0', at)] if flags & 16 else b'(none)'
+        if comment != b'../src/' + name[:-len('.vyr')].encode() + b'.cg':
+            print(name, comment.decode('latin-1'))
+
+def appended(folder, *names):
+    lines = {}
+    for entry in open('appended', 'rb'):
+        name, line = entry.rstrip(b'\n').split(b' ', 1)
+        lines.setdefault(name.decode(), []).append(line)
+    for name in names:
+        path = os.path.join(folder, name)
+        text = open(path, 'rb').read().split(b'\n') if os.path.isfile(path) else []
+        found = [line for line in text if line.startswith(b'; line ') and
+                 line.endswith(b' appended by hand while zanto ran')]
+        if sorted(found) != sorted(lines.get(name, [])):
+            print(name)
+
+def answer(mode, *args):
+    if mode == 'same':
+        return 0 if same(*args) else 1
+    {'classify': classify, 'sources': sources, 'appended': appended}[mode](*args)
+    return 0
+
+# Each line read is a question; its answer ends with "= STATUS".
+for question in sys.stdin:
+    try:
+        status = answer(*question.split())
+    except Exception as error:
+        print('state.py failed:', repr(error))
+        status = 2
+    print('=', status, flush=True)
 PY
+coproc STATE { exec python3 -S -u state.py; }
+
+# Asks the process above: its answer on standard output, its status returned.
+state() {
+  local line
+  echo "$*" >&"${STATE[1]}"
+  while IFS= read -r line <&"${STATE[0]}"; do
+    case $line in "= "*) return "${line#= }" ;; esac
+    printf '%s\n' "$line"
+  done
+  return 2
 }
 
-# Whether the record folder $1/.zanto holds exactly one record for each text
-# in folder $2, holding that text, and nothing else; says which do not.
-same_records() {
-  local wrong
-  wrong=$(join -j 2 -a 1 -a 2 -e none -o 0,1.1,2.1 <(text_sums "$2" | sort -k 2) \
-    <(record_sums "$1/.zanto" | sort -k 2) | awk '$2 != $3 { print $1 }')
-  [ -z "$wrong" ] || echo "records that do not hold their text:" $wrong
-  [ "$(ls -A "$2")" = "$(ls -A "$1/.zanto")" ] || echo "the record folder holds:" $(ls -A "$1/.zanto")
-  [ -z "$wrong" ] && [ "$(ls -A "$2")" = "$(ls -A "$1/.zanto")" ]
-}
-
-# Whether folder $2 holds what folder $1 holds: the outputs byte for byte,
-# the records by their texts (plain in $1), and nothing else.
-same_state() {
-  local outputs=0
-  diff -rq -x .zanto "$1" "$2" || outputs=1
-  same_records "$2" "$1/.zanto" && [ "$outputs" -eq 0 ]
-}
-
+# Whether folder $1 holds the final state: the outputs byte for byte, the
+# records by their texts, and nothing else.
 same_as_final() {
-  same_state final "$1"
+  state same final final/.zanto "$1"
 }
 
 # The translation of every room as a single run writes it, into $1.
@@ -205,30 +280,16 @@ batch() {
 }
 
 # The words of a report for a file whose output was refused or not written.
-REFUSED='not written by zanto\|not translated\|^Can.t'
+REFUSED='not translated\|^Can.t'
 
 # Version 1, translated by a complete batch; the records hold the translations.
 write_game 1
 single_runs older
 batch . /dev/null || fail "the first batch did not translate every room"
-diff -rq -x .zanto out older || fail "the first batch differs from single runs"
-same_records out older || fail "the first batch's records are not its translations"
+state same older older out ||
+  fail "the first batch differs from single runs, or its records do not hold its translations"
 # Each record names its source, relative to the output folder, in its header.
-sources=$(python3 - out/.zanto <<'PY'
-import os, sys
-folder = sys.argv[1]
-for name in sorted(os.listdir(folder)):
-    data = open(os.path.join(folder, name), 'rb').read()
-    flags, at = data[3], 10
-    if flags & 4:
-        at += 2 + int.from_bytes(data[at:at + 2], 'little')
-    if flags & 8:
-        at = data.index(b'\0', at) + 1
-    comment = data[at:data.index(b'\0', at)] if flags & 16 else b'(none)'
-    if comment != b'../src/' + name[:-len('.vyr')].encode() + b'.cg':
-        print(name, comment.decode('latin-1'))
-PY
-)
+sources=$(state sources out)
 [ -z "$sources" ] || fail "records that do not name their source as ../src/NAME.cg: $sources"
 
 # Version 2, the hand edits, and the expected final state built without the batch.
@@ -281,32 +342,10 @@ wrong=$(awk '
 $wrong"
 summary=$(grep -A2 ' files translated, ' ref/report)
 
-# Checksums of the starting and final outputs (out) and records (rec).
-(cd start && md5sum ./*.vyr) >start.out.md5
-record_sums start/.zanto >start.rec.md5
-(cd final && md5sum ./*.vyr) >final.out.md5
-(cd final/.zanto && md5sum ./*.vyr) >final.rec.md5
-
 # Each output of out/ as "NAME OUT RECORD", each S (the starting text), F (the
 # final text) or X (neither, or missing).
 classify_outputs() {
-  {
-    (cd out && find . -maxdepth 1 -name '*.vyr' -exec md5sum {} +) | sed 's/^/out /'
-    record_sums out/.zanto | sed 's/^/rec /'
-  } | awk '
-    function load(file, kind, state,   line, f) {
-      while ((getline line < file) > 0) { split(line, f, " "); sum[kind, state, f[2]] = f[1]; names[f[2]] = 1 }
-    }
-    function state(kind, name) {
-      if (!((kind, name) in got)) return "X"
-      if (got[kind, name] == sum[kind, "S", name]) return "S"
-      if (got[kind, name] == sum[kind, "F", name]) return "F"
-      return "X"
-    }
-    BEGIN { load("start.out.md5", "out", "S"); load("start.rec.md5", "rec", "S")
-            load("final.out.md5", "out", "F"); load("final.rec.md5", "rec", "F") }
-    { got[$1, $3] = $2 }
-    END { for (name in names) print substr(name, 3), state("out", name), state("rec", name) }'
+  state classify start final out
 }
 
 # The lines of the completing run's report that are wrong for the states the
@@ -414,11 +453,9 @@ appended_lines() {
 
 # Every line appended is in its output, once.
 check_appended() {
-  local name
-  for name in $appended_to; do
-    [ "$(appended_lines "$name" | sort)" = "$(grep -x '; line [0-9]* appended by hand while zanto ran' \
-      "out/$name" | sort)" ] || fail "$1, lines appended to $name are lost or doubled"
-  done
+  local lost
+  lost=$(state appended out $appended_to)
+  [ -z "$lost" ] || fail "$1, lines appended to these outputs are lost or doubled:" $lost
 }
 
 # The lines of report $1 that are wrong for a run while lines were appended:
@@ -452,7 +489,7 @@ check_appended "after the batch run while lines were appended"
 
 # The second batch completes every output: the final text with the lines
 # appended after it, in order, its record the final text. An output the loop
-# made before the first batch reached it has no record and is refused again,
+# made before the batch reached it has no record and is refused again,
 # the appended lines alone.
 status=0
 batch . "$work/report" || status=$?
@@ -460,21 +497,20 @@ batch . "$work/report" || status=$?
 check_appended "after the batch that followed the appending"
 rm -rf expected
 cp -a final expected
-for name in $appended_to; do
-  if echo "$made_by_hand" | grep -qx "$name" && cmp -s <(appended_lines "$name") "out/$name"; then
-    appended_lines "$name" >"expected/$name"
+for name in $made_by_hand; do
+  if appended_lines "$name" | cmp -s - "out/$name"; then
+    : >"expected/$name"
     rm "expected/.zanto/$name"
     grep -qx "Can't write ../out/$name: zanto has no record of it; zanto --adopt keeps ../out/$name as it stands" report ||
       fail "$name, made by the appending loop alone, is not reported as having no record"
-  else
-    appended_lines "$name" >>"expected/$name"
   fi
 done
-same_state expected out ||
+awk '{ name = $1; sub(/^[^ ]* /, ""); print >>("expected/" name) }' appended
+state same expected expected/.zanto out ||
   fail "the batch after the appending does not leave the final texts with the appended lines after them"
 wrong=$(grep "^Can't" report | grep -v 'zanto has no record of it' || true)
 [ -z "$wrong" ] || fail "the batch after the appending refused outputs: $wrong"
 
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
 echo "after each of $kills kills every output and record was the starting or the final one," \
-  "and a complete batch brought all to the final state"
+  "and a complete batch brought all to the final state; no line appended while a batch ran was lost"
