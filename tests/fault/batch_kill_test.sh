@@ -10,7 +10,8 @@
 # The expected final state is built once without the batch: an untouched
 # output becomes the new single-run translation, a clean one that translation
 # with the same hand edits applied, a conflicted one besides holds both
-# versions of the line edited between conflict markers; every record becomes
+# versions of the line edited between conflict markers (and the earlier
+# translation of that line, when the merge shows it); every record becomes
 # the new single-run translation. A complete batch over a copy of the starting
 # state must give exactly that, and report each output accordingly.
 #
@@ -20,12 +21,13 @@
 # its final text, and its record the starting or the final one, and the output
 # folder must hold nothing else; a record never changes before its output, and
 # an output already final whose record is still the starting one is allowed
-# only while a journal is left. A second, complete batch over what the kill left (this is
-# the check of the journal, which lets it complete or drop an update a kill
-# left half done) must then bring every output and record to the final state,
-# leave nothing else in out/.zanto (no temporaries, no journal), refuse
-# nothing, report each output that the kill had not reached as the batch over
-# the starting state did, and report no untouched output as changed by hand.
+# only while a journal is left. A second, complete batch over what the kill
+# left (this is the check of the journal, which lets it complete or drop an
+# update a kill left half done) must then bring every output and record to
+# the final state, leave nothing else in out/.zanto (no temporaries, no
+# journal), refuse nothing, report each output that the kill had not reached
+# as the batch over the starting state did, and report no untouched output as
+# changed by hand.
 # Records are gzip members: they are compared by the text they hold (zcat).
 #
 # Last, a batch over the starting state runs while a background loop appends
@@ -145,18 +147,20 @@ conflict_form() {
 
 # The folders compared by one process, started once and asked in turn (each
 # check would otherwise start dozens of processes):
-# "same OUTPUTS RECORDS DIR" succeeds when DIR holds exactly
-# the files of folder OUTPUTS and a record folder DIR/.zanto that holds
-# exactly one record for each file of folder RECORDS, holding its text, and
-# says what differs otherwise; "classify START FINAL DIR" prints each
-# output of DIR as "NAME OUT RECORD", each S (the text in START), F (the text
-# in FINAL) or X (neither, or missing); "sources DIR" prints each
-# record of DIR/.zanto that does not name its source as ../src/ROOM.cg;
-# "appended DIR NAME..." prints each output NAME of DIR that does not hold
-# each line noted in the file "appended" for it exactly once, or holds other
-# such lines. A
-# record's text is the one whole gzip member it is (what zcat shows); a record
-# that is anything else has none.
+# - "same OUTPUTS RECORDS DIR" succeeds when DIR holds exactly the files of
+#   folder OUTPUTS and a record folder DIR/.zanto that holds exactly one
+#   record for each file of folder RECORDS, holding its text; it says what
+#   differs otherwise;
+# - "classify START FINAL DIR" prints each output of DIR as "NAME OUT RECORD",
+#   each S (the text in START), F (the text in FINAL) or X (neither, or
+#   missing);
+# - "sources DIR" prints each record of DIR/.zanto that does not name its
+#   source as ../src/ROOM.cg;
+# - "appended DIR NAME..." prints each output NAME of DIR that does not hold
+#   each line noted for it in the file "appended" exactly once, or holds
+#   other such lines.
+# A record's text is the one whole gzip member it is (what zcat shows); a
+# record that is anything else has none.
 cat >state.py <<'PY'
 import os, sys, zlib
 
