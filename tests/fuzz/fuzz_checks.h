@@ -10,21 +10,23 @@
 //     same output, messages and status;
 //   - in batch mode every file the run leaves besides its inputs is an output
 //     it reported, byte-equal to the translation of a single run on that file,
-//     with as many marked lines as it reported, or that output's record
-//     (DIR/.zanto/NAME), equal to it too: no temporary file or journal is left
-//     and no output is partial; the summary counts the files reported and
-//     their marked lines.
+//     with as many markers as it reported, or that output's record
+//     (DIR/.zanto/NAME), a gzip member that holds that translation: no
+//     temporary file or journal is left and no output is partial; the summary
+//     counts the files reported and their markers.
 // A failed check prints what it found and aborts, which the fuzzer records.
 #pragma once
 
 #include <stdlib.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -173,23 +175,66 @@ inline Mode ModeOf(const std::vector<std::string>& args) {
   return mode;
 }
 
-/// The marked lines that the gate counts as it writes the translation of the
-/// file alone: every marker written, also one after an unknown word on its
-/// line, and none for a message text that wraps to a line that looks marked.
-inline size_t GateMarkedLines(const std::string& name, bool verbose) {
-  std::ostringstream out, err;
-  return static_cast<size_t>(TranslateOne(name, out, err, verbose ? 1 : 0).markedLines);
+/// The markers of work left in a text, wherever they stand in a line.
+inline size_t Markers(const std::string& text) {
+  size_t count = 0;
+  for (size_t at = text.find(kMarker); at != std::string::npos;
+       at = text.find(kMarker, at + kMarker.size()))
+    ++count;
+  return count;
 }
 
-/// The lines of a text (an output changed by hand) that begin with the marker.
-inline size_t MarkedLines(const std::string& text) {
-  size_t count = 0;
-  for (size_t start = 0; start < text.size();) {
-    if (text.compare(start, kMarker.size(), kMarker) == 0) ++count;
-    size_t end = text.find('\n', start);
-    start = end == std::string::npos ? text.size() : end + 1;
+/// What one gzip member holds.
+struct GzipMember {
+  std::string data, comment;
+};
+
+/// The data and header comment of the gzip member that the bytes are, whole
+/// and unchanged (its CRC-32 and length agree, nothing follows it); nothing
+/// when they are anything else.
+inline std::optional<GzipMember> Gunzip(const std::string& bytes) {
+  z_stream z{};
+  if (inflateInit2(&z, 15 + 16) != Z_OK) return std::nullopt;
+  std::vector<unsigned char> comment(1 << 16);
+  gz_header header{};
+  header.comment = comment.data();
+  header.comm_max = static_cast<uInt>(comment.size() - 1);
+  inflateGetHeader(&z, &header);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  z.avail_in = static_cast<uInt>(bytes.size());
+  GzipMember member;
+  int status = Z_OK;
+  while (status == Z_OK) {
+    char block[4096];
+    z.next_out = reinterpret_cast<Bytef*>(block);
+    z.avail_out = sizeof block;
+    status = inflate(&z, Z_NO_FLUSH);
+    member.data.append(block, sizeof block - z.avail_out);
   }
-  return count;
+  bool whole = status == Z_STREAM_END && z.avail_in == 0;
+  inflateEnd(&z);
+  if (!whole) return std::nullopt;
+  member.comment = reinterpret_cast<const char*>(comment.data());
+  return member;
+}
+
+/// The gzip member of the data, with the comment in its header.
+inline std::string Gzip(const std::string& data, const std::string& comment) {
+  z_stream z{};
+  deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+  std::string commentText = comment;
+  gz_header header{};
+  if (!comment.empty()) header.comment = reinterpret_cast<Bytef*>(commentText.data());
+  deflateSetHeader(&z, &header);
+  std::string bytes(deflateBound(&z, data.size()) + comment.size() + 64, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z.avail_in = static_cast<uInt>(data.size());
+  z.next_out = reinterpret_cast<Bytef*>(bytes.data());
+  z.avail_out = static_cast<uInt>(bytes.size());
+  deflate(&z, Z_FINISH);
+  bytes.resize(z.total_out);
+  deflateEnd(&z);
+  return bytes;
 }
 
 inline std::string ReadFile(const fs::path& path) {
@@ -212,7 +257,8 @@ inline void CheckOutcome(const std::vector<std::string>& args, const Outcome& ou
 /// The words a batch's line puts between an output's name and its counts.
 inline const std::regex kStateWords(
     R"(( unchanged| kept as changed by hand| merged with the changes made by hand| kept: )"
-    R"(read-only| with [1-9]\d* conflicts? to resolve)$)");
+    R"(read-only| kept: conflicts not resolved| adopted| already recorded)"
+    R"(| with [1-9]\d* conflicts? to resolve)$)");
 
 /// The record a batch keeps of the output at path: DIR/.zanto/NAME.
 inline fs::path RecordOf(const fs::path& path) {
@@ -226,7 +272,7 @@ inline std::string Counted(size_t n, const std::string& thing) {
 
 /// The files of a batch: every file in the run folder that is not an input
 /// must be an output the run reported, equal to a single run's translation,
-/// or that output's record, equal to it too.
+/// or that output's record, a gzip member that holds it.
 inline void CheckBatch(const std::vector<std::string>& args, const Files& inputs,
                        const Outcome& outcome) {
   // Names may hold any character but a line feed, a carriage return too.
@@ -259,20 +305,26 @@ inline void CheckBatch(const std::vector<std::string>& args, const Files& inputs
     if (!fs::is_regular_file(path)) Fail("reported output " + shown + " is missing", args, outcome);
     if (ReadFile(path) != alone.out)
       Fail("output " + shown + " differs from the single run of " + name, args, outcome);
-    const size_t gateMarked = GateMarkedLines(name, mode.verbose);
-    if (std::to_string(gateMarked) != match[3].str())
+    const size_t markers = Markers(alone.out);
+    if (std::to_string(markers) != match[3].str())
       Fail("wrong count of marked lines for " + name, args, outcome);
-    if (!fs::is_regular_file(RecordOf(path)) || ReadFile(RecordOf(path)) != alone.out)
+    std::optional<GzipMember> record;
+    if (fs::is_regular_file(RecordOf(path))) record = Gunzip(ReadFile(RecordOf(path)));
+    if (!record || record->data != alone.out)
       Fail("the record of " + shown + " is not the translation of " + name, args, outcome);
     reported[path.generic_string()] = name;
     records.insert(RecordOf(path).lexically_normal().generic_string());
     ++translated;
-    marked += gateMarked;
+    marked += markers;
   }
+  // The outputs of files not translated count too, as they stand: the
+  // summary's figure is then at least the one of the files reported.
+  bool failed = outcome.err.find(": not translated\n") != std::string::npos;
   if (mode.batch && !reported.empty()) {
     std::smatch match;
     if (!std::regex_match(summed, match, summary) || match[1] != std::to_string(translated) ||
-        match[2] != std::to_string(marked))
+        (failed ? std::strtoull(match[2].str().c_str(), nullptr, 10) < marked
+                : match[2] != std::to_string(marked)))
       Fail("the summary does not count the " + Counted(translated, "file") +
                " reported and their " + Counted(marked, "marked line"),
            args, outcome);

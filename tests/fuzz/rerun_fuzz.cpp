@@ -1,8 +1,9 @@
 // A coverage-guided fuzz target for re-runs of a batch: a small game is
-// translated into a folder, some outputs are then changed by hand and some
-// sources changed, and a second batch over the same folder must keep every
-// hand change it does not report as a conflict. The three-way merge the batch
-// uses is checked on its own as well.
+// translated into a folder, some outputs are then changed by hand, some
+// sources changed, and some records, the journal or the record folder
+// damaged; a second batch over the same folder must keep every hand change,
+// tell the truth about each output, and end normally whatever it finds on the
+// disk. The three-way merge the batch uses is checked on its own as well.
 //
 // The input is cut at NUL bytes: the first piece drives the run, the second is
 // the definition file defs.h, the next up to three are the rooms rm1.cg to
@@ -28,12 +29,20 @@
 //      deletes a room (not rm1.cg when it is named twice); otherwise bits 0-1
 //      are the number of edits, as above but with the sources' lines and
 //      comments of their own ("[ change N").
-//   4. eight bytes for a merge of two changes on line ranges apart: where
+//   4. the damage: bits 0-1 the record folder (1 a symbolic link to a folder
+//      elsewhere, 2 a file, 3 a symbolic link to the output folder); bits 2-4
+//      the journal (see JournalKind); bit 5 the second batch runs with
+//      --adopt. Then for each output a byte for its record (see
+//      DamageRecord), then a byte for each record cut short or with a bit
+//      flipped (where), then, when there is a journal, a byte for it (which
+//      output, which form, what it notes).
+//   5. eight bytes for a merge of two changes on line ranges apart: where
 //      they are, then how many new lines each side puts there and which.
 // After the second batch, with the translations single runs give of the
 // changed sources, every output, its record and its line in the report must
 // be what the rules of a re-run make of them (see CheckSecondBatch).
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -43,8 +52,8 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_checks.h"
 #include "batch/merge.h"
+#include "fuzz_checks.h"
 
 namespace {
 
@@ -66,7 +75,12 @@ const char* const HAND_LINES[] = {"; checked by hand\n",
                                   "<<<<<<< mine\n",
                                   "=======\n",
                                   ">>>>>>> theirs\n",
-                                  ";============ left for later\n"};
+                                  "||||||| base\n",
+                                  "=======\r\n",
+                                  "<<<<<<<\n",
+                                  "======= \n",
+                                  ";============ left for later\n",
+                                  "(Print msg1) ;============ after a word\n"};
 /// Lines a change may put in a source besides those of the sources.
 const char* const SOURCE_LINES[] = {
     "score = 1;\n",   "score += 2;\n",       "print(1);\n", "}\n",          "if (has(key)) {\n",
@@ -196,11 +210,17 @@ std::optional<std::string> LostLine(const std::string& base, const std::string& 
   return std::nullopt;
 }
 
-/// The lines that open a conflict ("<<<<<<<" at the start of a line).
-long ConflictLines(const std::string& text) {
-  long count = 0;
-  for (const std::string& line : SplitLines(text)) count += line.rfind("<<<<<<<", 0) == 0;
-  return count;
+/// Whether a line of the text marks a conflict: one that begins with
+/// "<<<<<<< ", "||||||| " or ">>>>>>> ", or is "=======" (before a CR LF too).
+bool HasConflictMarkers(const std::string& text) {
+  for (std::string line : SplitLines(text)) {
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line == "=======" || line.rfind("<<<<<<< ", 0) == 0 || line.rfind("||||||| ", 0) == 0 ||
+        line.rfind(">>>>>>> ", 0) == 0)
+      return true;
+  }
+  return false;
 }
 
 /// Prints the merge that broke a law, with the law, and aborts.
@@ -296,17 +316,90 @@ struct Unit {
   std::string output;     ///< the output's path, relative to the run folder
   std::string record;     ///< the record's path
   bool deletable = true;  ///< whether the source may be deleted before the second batch
+
+  std::string name() const { return fs::path(output).filename().string(); }
+};
+
+/// What stands at a path, links not followed.
+struct Entry {
+  enum Kind { None, File, Folder, Link, Other } kind = None;
+  std::string bytes;  ///< a file's bytes, a link's target
+  mode_t mode = 0;
+  bool operator==(const Entry&) const = default;
+};
+
+Entry EntryAt(const fs::path& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return {};
+  if (S_ISREG(st.st_mode)) return {Entry::File, fuzz::ReadFile(path), st.st_mode & 07777};
+  if (S_ISDIR(st.st_mode)) return {Entry::Folder, "", st.st_mode & 07777};
+  std::error_code ec;
+  if (S_ISLNK(st.st_mode)) return {Entry::Link, fs::read_symlink(path, ec).string(), 0};
+  return {Entry::Other, "", 0};
+}
+
+/// Everything in the folder, by path, links not followed.
+std::map<std::string, Entry> Tree(const fs::path& folder) {
+  std::map<std::string, Entry> tree;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    tree[entry.path().lexically_normal().generic_string()] = EntryAt(entry.path());
+  return tree;
+}
+
+/// A record as a re-run finds it: a regular file that is one whole gzip
+/// member, or a text in the plain form of earlier versions (no gzip magic),
+/// is good; anything else in its place is damaged.
+struct RecordView {
+  enum Kind { Missing, Good, Damaged } kind = Missing;
+  std::string text;  ///< a good record's text
+};
+
+RecordView ViewOf(const Entry& entry) {
+  if (entry.kind == Entry::None) return {};
+  if (entry.kind != Entry::File) return {RecordView::Damaged, ""};
+  const std::string& bytes = entry.bytes;
+  if (bytes.size() < 2 || bytes[0] != '\x1f' || bytes[1] != '\x8b')
+    return {RecordView::Good, bytes};
+  if (auto member = fuzz::Gunzip(bytes)) return {RecordView::Good, member->data};
+  return {RecordView::Damaged, ""};
+}
+
+/// A record as it must stand after a run: written, a gzip member of the text
+/// with the source in its header, or else exactly as it stood.
+struct RecordAfter {
+  bool written = false;
+  std::string text, source;
+  Entry same;
+};
+
+/// Why the record at path is not as expected; empty when it is.
+std::string RecordMismatch(const RecordAfter& want, const fs::path& path) {
+  Entry entry = EntryAt(path);
+  if (!want.written) return entry == want.same ? "" : "it changed";
+  if (entry.kind != Entry::File) return "it is no file";
+  std::optional<fuzz::GzipMember> member = fuzz::Gunzip(entry.bytes);
+  if (!member) return "it is no whole gzip member";
+  if (member->data != want.text) return "it does not hold the text expected";
+  if (member->comment != want.source)
+    return "its source is " + member->comment + ", not " + want.source;
+  return "";
+}
+
+/// One line of the report as expected: the whole line, or what begins it.
+struct ReportLine {
+  std::string text;
+  bool prefix = false;
 };
 
 /// What a re-run must make of one file.
 struct Expected {
-  std::vector<std::string> lines;  ///< its lines in the report; a translated file's last one is
-                                   ///< cut before its warnings
+  std::vector<ReportLine> lines;  ///< its lines in the report; a translated file's last one is
+                                  ///< cut before its warnings
   bool translated = false;
-  std::string conflictOf;  ///< the output, when it is reported in conflict
-  long marked = 0;         ///< the marked lines of the output
+  std::string conflictOf;  ///< the output, when it is listed among the conflicts
+  long marked = 0;         ///< the markers of the output as it stands after the run
   FileState out;           ///< the output after the batch
-  FileState record;        ///< its record after the batch (mode not compared)
+  RecordAfter record;      ///< its record after the batch
 };
 
 /// Whether `line` is `head` followed by the end of a file's line: ")", or
@@ -317,66 +410,112 @@ bool EndsFileLine(const std::string& line, const std::string& head) {
          std::regex_match(line.substr(head.size()), tail);
 }
 
+/// The merge the batch makes of an output changed by hand and its new
+/// translation, from the earlier translation (the record).
+MergeResult BatchMerge(const Unit& unit, const std::string& source, const std::string& base,
+                       const std::string& hand, const std::string& next) {
+  return Merge3(base, hand, next, unit.output + " as changed by hand",
+                "the earlier translation of " + source, "the new translation of " + source);
+}
+
+/// What an output found as it stands, with its record, is before a re-run.
+struct Before {
+  FileState out;
+  Entry recordEntry;
+  RecordView record;
+  RecordAfter recordAsIs;  ///< the record, should the run not write it
+};
+
+/// The source's path relative to the output folder, as a record keeps it.
+std::string SourceFromFolder(const Unit& unit, const std::string& source) {
+  std::string up;
+  for (const auto& part : fs::path(unit.output).parent_path()) up += "../", (void)part;
+  return up + fs::path(source).filename().string();
+}
+
+/// The state words and what becomes of an output that exists and holds no
+/// conflict, by its record; `refusal` is set when the file is not translated.
+std::string StateByRecord(const Unit& unit, const std::string& source, const std::string& next,
+                          const Before& before, bool adopt, Expected& expect, bool& writeRecord,
+                          std::string& refusal) {
+  const std::string& text = before.out.text;
+  const std::string keeps = "; zanto --adopt keeps " + unit.output + " as it stands";
+  if (before.record.kind != RecordView::Good) {
+    if (adopt) {
+      writeRecord = true;
+      return " adopted";
+    }
+    if (before.record.kind == RecordView::Damaged) {
+      refusal =
+          "Can't write " + unit.output + ": its record " + unit.record + " is damaged" + keeps;
+      return "";
+    }
+    if (text != next) {
+      refusal = "Can't write " + unit.output + ": zanto has no record of it" + keeps;
+      return "";
+    }
+    writeRecord = true;
+    return " unchanged";
+  }
+  const std::string& base = before.record.text;
+  if (adopt) return " already recorded";
+  if (text == base) {
+    if (next == base) return " unchanged";
+    expect.out.text = next;
+    writeRecord = true;
+    return "";
+  }
+  if (next == base) return " kept as changed by hand";
+  CheckedMerge(base, text, next);
+  MergeResult merged = BatchMerge(unit, source, base, text, next);
+  expect.out.text = merged.text;
+  writeRecord = true;
+  if (merged.conflicts == 0) return " merged with the changes made by hand";
+  expect.conflictOf = unit.output;
+  return " with " + fuzz::Counted(static_cast<size_t>(merged.conflicts), "conflict") +
+         " to resolve";
+}
+
 /// What re-running the batch must make of one file, from the output and its
 /// record as they stand before, and the file's translation by a single run
 /// (`next`, nothing when that run fails).
 Expected Expect(const Unit& unit, const std::string& source, const std::optional<std::string>& next,
-                const FileState& out, const FileState& record, bool verbose) {
+                const Before& before, bool adopt) {
   Expected expect;
-  expect.out = out;
-  expect.record = record;
-  std::string notTranslated = source + ": not translated";
-  if (!next) {
-    expect.lines = {notTranslated};
+  expect.out = before.out;
+  expect.record = before.recordAsIs;
+  auto notTranslated = [&](std::vector<ReportLine> lines) {
+    lines.push_back({source + ": not translated"});
+    expect.lines = std::move(lines);
+    expect.marked = expect.out.exists ? static_cast<long>(fuzz::Markers(expect.out.text)) : 0;
     return expect;
-  }
-  std::string state;
-  bool readOnly = false;
-  if (!out.exists) {
+  };
+  if (!next) return notTranslated({});
+  std::string state, refusal;
+  bool writeRecord = false;
+  if (!before.out.exists) {
     expect.out = {true, *next, 0};
-  } else if ((out.mode & S_IWUSR) == 0) {
-    state = " kept: read-only";
-    readOnly = true;
-  } else if (!record.exists) {
-    if (out.text != *next) {
-      expect.lines = {"Can't write " + unit.output +
-                          ": it was not written by zanto; move it away to translate again",
-                      notTranslated};
-      return expect;
-    }
-    state = " unchanged";
-  } else if (out.text == record.text) {
-    if (*next == record.text)
-      state = " unchanged";
-    else
-      expect.out.text = *next;
-  } else if (*next == record.text) {
-    state = " kept as changed by hand";
-  } else {
-    state = " merged with the changes made by hand";
-    CheckedMerge(record.text, out.text, *next);
-    expect.out.text = Merge3(record.text, out.text, *next, unit.output + " as changed by hand",
-                             "the earlier translation of " + source,
-                             "the new translation of " + source)
-                          .text;
-  }
-  if (!readOnly) expect.record = {true, *next, 0};
-  // An output that holds a conflict is reported as one, a read-only one too,
-  // though its line keeps its state.
-  long conflicts = ConflictLines(expect.out.text);
-  if (conflicts > 0) {
-    if (!readOnly)
-      state = " with " + fuzz::Counted(static_cast<size_t>(conflicts), "conflict") + " to resolve";
+    writeRecord = true;
+  } else if (HasConflictMarkers(before.out.text)) {
+    state = " kept: conflicts not resolved";
     expect.conflictOf = unit.output;
+  } else if ((before.out.mode & S_IWUSR) == 0) {
+    state = " kept: read-only";
+  } else {
+    state = StateByRecord(unit, source, *next, before, adopt, expect, writeRecord, refusal);
+    if (!refusal.empty()) return notTranslated({{refusal}});
   }
+  if (writeRecord && before.recordEntry.kind == Entry::Folder) {
+    // A folder stands where the record goes: the output may be written, its
+    // record cannot.
+    expect.conflictOf.clear();
+    return notTranslated({{"Can't write the translation to " + unit.output + ": ", true}});
+  }
+  if (writeRecord) expect.record = {true, *next, SourceFromFolder(unit, source), {}};
   expect.translated = true;
-  // An output that is the translation counts the markers the gate wrote; one
-  // changed by hand, the lines that begin with the marker.
-  expect.marked =
-      static_cast<long>(expect.out.text == *next ? fuzz::GateMarkedLines(source, verbose)
-                                                 : fuzz::MarkedLines(expect.out.text));
-  expect.lines = {source + " -> " + unit.output + state + " (" +
-                  fuzz::Counted(static_cast<size_t>(expect.marked), "marked line")};
+  expect.marked = static_cast<long>(fuzz::Markers(expect.out.text));
+  expect.lines = {{source + " -> " + unit.output + state + " (" +
+                   fuzz::Counted(static_cast<size_t>(expect.marked), "marked line")}};
   return expect;
 }
 
@@ -466,6 +605,183 @@ void ChangeSources(const Game& game, Bytes& bytes) {
   }
 }
 
+/// The record folder of the game's outputs.
+fs::path RecordFolderOf(const Game& game) {
+  return fs::path(game.units[0].record).parent_path();
+}
+
+fs::path JournalOf(const Game& game) {
+  return RecordFolderOf(game) / ".zanto-journal";
+}
+
+/// Damages the unit's record as the byte says (bits 0-2; the others say
+/// more): 1 garbage in its place, with a gzip member's first bytes (bit 3) or
+/// plain; 2 the record cut short; 3 a bit of one of its bytes flipped; 4 a
+/// folder in its place, holding a file (bit 3) or empty; 5 its text in the
+/// plain form of earlier versions; 6 bytes after its member; 7 a symbolic
+/// link in its place, to its output (bit 3) or to a file outside the folders.
+void DamageRecord(const Unit& unit, unsigned how, const std::string& junk, Bytes& bytes) {
+  fs::path path = unit.record;
+  fs::create_directories(path.parent_path());
+  Entry entry = EntryAt(path);
+  std::string& data = entry.bytes;
+  bool file = entry.kind == Entry::File;
+  switch (how & 7) {
+    case 0:
+      return;
+    case 1:
+      fs::remove_all(path);
+      WriteFile(path, std::string(how & 8 ? "\x1f\x8b" : "; no record\n") + junk);
+      return;
+    case 2:
+      if (file) WriteFile(path, data.substr(0, bytes.next() * data.size() / 256));
+      return;
+    case 3:
+      if (file && !data.empty()) {
+        data[bytes.next() * data.size() / 256] ^= static_cast<char>(1 << ((how >> 3) & 7));
+        WriteFile(path, data);
+      }
+      return;
+    case 4:
+      fs::remove_all(path);
+      fs::create_directory(path);
+      if (how & 8) WriteFile(path / "inside", junk);
+      return;
+    case 5:
+      if (file)
+        if (auto member = fuzz::Gunzip(data)) WriteFile(path, member->data);
+      return;
+    case 6:
+      if (file) WriteFile(path, data + std::string(1 + ((how >> 3) & 3), '\n'));
+      return;
+    default:
+      fs::remove_all(path);
+      fs::create_symlink(how & 8 ? fs::path("..") / unit.name() : fs::absolute("outside.txt"),
+                         path);
+  }
+}
+
+/// What the journal is made to be before the second batch.
+enum JournalKind {
+  NoJournal,
+  Garbage,     ///< bytes that are no journal
+  CutShort,    ///< a journal in gzip form, cut short
+  BadLengths,  ///< lengths that overflow or are negative
+  AFolder,     ///< an empty folder in its place
+  Completes,   ///< a whole journal of an output that holds the text it notes
+  Stale,       ///< a whole journal of an output that does not hold the text it notes
+  BadName,     ///< a whole journal that names a path, not an output
+};
+
+/// Lengths that no journal can hold, in the forms of this version and of
+/// earlier ones.
+const char* const BAD_LENGTHS[] = {
+    "zanto journal 1\n7 18446744073709551613 1\n",
+    "zanto journal 1\n7 -3 1\n",
+    "zanto journal 2\n7 0 18446744073709551613 1\n",
+    "zanto journal 2\n7 -3 1 0\n",
+    "zanto journal 2\n18446744073709551615 18446744073709551615 2 0\n",
+    "zanto journal 2\n7 0 99999999999999999999999 1\n"};
+
+/// The journal of an update of the output `name` to the text `out` and its
+/// record to `record`: in gzip form (bit 0 of `form`) or plain, in the form
+/// of this version or (bit 1) of earlier ones, which noted no source.
+std::string JournalText(unsigned form, const std::string& name, const std::string& source,
+                        const std::string& record, const std::string& out) {
+  auto size = [](const std::string& text) { return std::to_string(text.size()); };
+  std::string body = form & 2
+                         ? "zanto journal 1\n" + size(name) + " " + size(record) + " " + size(out) +
+                               "\n" + name + record + out
+                         : "zanto journal 2\n" + size(name) + " " + size(source) + " " +
+                               size(record) + " " + size(out) + "\n" + name + source + record + out;
+  return form & 1 ? fuzz::Gzip(body, "") : body;
+}
+
+/// What the journal does to the second batch.
+struct JournalEffect {
+  bool damaged = false;  ///< the run must say that it is damaged
+  int completes = -1;    ///< the unit whose record it completes
+  RecordAfter record;    ///< ... with that record
+  bool mayStay = false;  ///< the record cannot be written: the journal stays
+  std::string bytes;     ///< the journal's bytes
+};
+
+/// Writes the journal of the kind given, for one of the outputs as they
+/// stand, as the next byte says.
+JournalEffect WriteJournal(const Game& game, unsigned kind, Bytes& bytes, const std::string& junk,
+                           const std::vector<Before>& before) {
+  JournalEffect effect;
+  if (kind == NoJournal) return effect;
+  unsigned more = bytes.next();
+  size_t index = more % game.units.size();
+  const Unit& unit = game.units[index];
+  const std::string& out = before[index].out.text;
+  std::string source = SourceFromFolder(unit, unit.source);
+  std::string record = more & 0x40 ? out : out + "; by a killed run\n";
+  unsigned form = (more >> 4) & 3;
+  fs::path path = JournalOf(game);
+  fs::create_directories(path.parent_path());
+  std::string text;
+  effect.damaged = kind != Completes && kind != Stale;
+  switch (kind) {
+    case Garbage:
+      text = "\x01" + junk;
+      break;
+    case CutShort:
+      text = JournalText(1, unit.name(), source, record, out);
+      text.resize(more * text.size() / 256);
+      break;
+    case BadLengths:
+      text = BAD_LENGTHS[more % std::size(BAD_LENGTHS)] + unit.name() + "x";
+      if (more & 0x10) text = fuzz::Gzip(text, "");
+      break;
+    case AFolder:
+      fs::create_directory(path);
+      return effect;
+    case Completes:
+      text = JournalText(form, unit.name(), source, record, out);
+      if (before[index].out.exists) {
+        effect.completes = static_cast<int>(index);
+        effect.record = {true, record, form & 2 ? "" : source, {}};
+      }
+      break;
+    case Stale:
+      text = JournalText(form, unit.name(), source, record, out + "x");
+      break;
+    default:
+      text = JournalText(form, (more & 1 ? "../" : "sub/") + unit.name(), source, record, out);
+  }
+  WriteFile(path, text);
+  effect.bytes = text;
+  return effect;
+}
+
+/// Puts something else in the record folder's place, as bits 0-1 of the
+/// damage byte say: 1 a symbolic link to a folder elsewhere that holds the
+/// records and a file named as an output, 2 a file, 3 a symbolic link to the
+/// output folder. Returns the message the run must end with at once.
+std::string DamageRecordFolder(const Game& game, unsigned how, const std::string& junk) {
+  if (how == 0) return "";
+  fs::path folder = RecordFolderOf(game);
+  fs::create_directories(folder);
+  std::string start = "Can't use " + folder.generic_string() + ": it is ";
+  switch (how) {
+    case 1:
+      fs::rename(folder, "elsewhere");
+      fs::create_symlink(fs::absolute("elsewhere"), folder);
+      WriteFile(fs::path("elsewhere") / game.units[0].name(), junk);
+      return start + "a symbolic link\n";
+    case 2:
+      fs::remove_all(folder);
+      WriteFile(folder, junk);
+      return start + "not a folder\n";
+    default:
+      fs::remove_all(folder);
+      fs::create_symlink(".", folder);
+      return start + "a symbolic link\n";
+  }
+}
+
 /// The report's lines that tell what became of a file: "NAME -> ...", "NAME:
 /// not translated" for a name of the run, and "Can't write ...".
 std::vector<std::string> ReportLines(const std::string& err, const std::set<std::string>& names) {
@@ -480,20 +796,18 @@ std::vector<std::string> ReportLines(const std::string& err, const std::set<std:
   return found;
 }
 
-/// Checks the second batch against the rules of a re-run: for each file, its
-/// report line, its output and its record; for the run, the summary, the
-/// status, the empty standard output and a record folder that holds only
-/// records.
-void CheckSecondBatch(const Game& game, const std::vector<FileState>& outs,
-                      const std::vector<FileState>& records, bool verbose) {
-  const std::vector<std::string>& args = game.secondArgs;
-  // The translations of the changed sources, and what each file must come to.
+/// What a re-run must make of each file named, in the order first named.
+struct Plan {
   std::map<size_t, Expected> expected;
-  std::vector<size_t> order;
-  std::vector<std::string> names;
+  std::vector<size_t> order;       ///< the units, each once
+  std::vector<std::string> names;  ///< the name each was first named by
+};
+
+Plan ExpectAll(const Game& game, const std::vector<Before>& before, bool verbose, bool adopt) {
+  Plan plan;
   for (size_t i = 0; i < game.secondOrder.size(); ++i) {
     size_t index = game.secondOrder[i];
-    if (expected.count(index)) continue;  // named before: translated once
+    if (plan.expected.count(index)) continue;  // named before: translated once
     const std::string& name = game.secondNames[i];
     std::vector<std::string> single{"zanto"};
     if (verbose) single.push_back("-v");
@@ -501,52 +815,60 @@ void CheckSecondBatch(const Game& game, const std::vector<FileState>& outs,
     Outcome alone = fuzz::RunOnce(single);
     std::optional<std::string> next;
     if (alone.status == 0) next = alone.out;
-    expected[index] = Expect(game.units[index], name, next, outs[index], records[index], verbose);
-    order.push_back(index);
-    names.push_back(name);
+    plan.expected[index] = Expect(game.units[index], name, next, before[index], adopt);
+    plan.order.push_back(index);
+    plan.names.push_back(name);
   }
+  return plan;
+}
 
-  Outcome outcome = fuzz::RunOnce(args);
-  fuzz::CheckOutcome(args, outcome);
-  if (!outcome.out.empty()) Fail("a batch wrote to standard output", args, outcome);
-
-  // Each output: the hand work kept, then the whole of what the rules make.
-  for (size_t index : order) {
+/// Each output and record after the run: the hand work kept, then the whole
+/// of what the rules make.
+void CheckFiles(const Game& game, const Plan& plan, const std::vector<Before>& before,
+                const Outcome& outcome) {
+  const std::vector<std::string>& args = game.secondArgs;
+  for (size_t index : plan.order) {
     const Unit& unit = game.units[index];
-    const Expected& expect = expected.at(index);
-    FileState out = StateOf(unit.output), record = StateOf(unit.record);
-    const FileState& before = outs[index];
-    const FileState& base = records[index];
-    bool byHand = before.exists && base.exists && before.text != base.text &&
-                  (before.mode & S_IWUSR) != 0 && expect.translated;
-    if (byHand) {
-      if (auto line = LostLine(base.text, before.text, out.text, !expect.conflictOf.empty()))
+    const Expected& expect = plan.expected.at(index);
+    FileState out = StateOf(unit.output);
+    const Before& was = before[index];
+    if (was.out.exists && was.record.kind == RecordView::Good) {
+      if (auto line =
+              LostLine(was.record.text, was.out.text, out.text, HasConflictMarkers(out.text)))
         Fail(unit.output + " lost a line added by hand: " + *line, args, outcome);
     }
     if (out.exists != expect.out.exists || out.text != expect.out.text)
       Fail(unit.output + " is not what a re-run makes of it", args, outcome);
-    if (before.exists && out.exists && out.mode != before.mode)
+    if (was.out.exists && out.exists && out.mode != was.out.mode)
       Fail(unit.output + " changed its mode", args, outcome);
-    if (record.exists != expect.record.exists || record.text != expect.record.text)
-      Fail("the record of " + unit.output + " is not what a re-run makes of it", args, outcome);
+    std::string mismatch = RecordMismatch(expect.record, unit.record);
+    if (!mismatch.empty())
+      Fail("the record of " + unit.output + " is not what a re-run makes of it: " + mismatch, args,
+           outcome);
   }
+}
 
-  // The report: each file's lines in the order named, then the summary.
-  std::vector<std::string> got = ReportLines(outcome.err, {names.begin(), names.end()});
+/// The report: each file's lines in the order named, then the summary; and
+/// the status.
+void CheckReport(const Game& game, const Plan& plan, const Outcome& outcome) {
+  const std::vector<std::string>& args = game.secondArgs;
+  std::vector<std::string> got = ReportLines(outcome.err, {plan.names.begin(), plan.names.end()});
   std::vector<std::string> failed, conflicted;
   long translated = 0, marked = 0;
   size_t at = 0;
   bool same = true;
   std::string lines;
-  for (size_t i = 0; i < order.size(); ++i) {
-    const Expected& expect = expected.at(order[i]);
+  for (size_t i = 0; i < plan.order.size(); ++i) {
+    const Expected& expect = plan.expected.at(plan.order[i]);
     for (size_t j = 0; j < expect.lines.size(); ++j, ++at) {
-      const std::string& line = expect.lines[j];
+      const ReportLine& line = expect.lines[j];
       bool head = expect.translated && j + 1 == expect.lines.size();
-      same = same && at < got.size() && (head ? EndsFileLine(got[at], line) : got[at] == line);
-      lines += "\n  " + line + (head ? "..." : "");
+      bool prefix = line.prefix && at < got.size() && got[at].rfind(line.text, 0) == 0;
+      same = same && at < got.size() &&
+             (head ? EndsFileLine(got[at], line.text) : prefix || got[at] == line.text);
+      lines += "\n  " + line.text + (head || line.prefix ? "..." : "");
     }
-    if (!expect.translated) failed.push_back(names[i]);
+    if (!expect.translated) failed.push_back(plan.names[i]);
     if (!expect.conflictOf.empty()) conflicted.push_back(expect.conflictOf);
     translated += expect.translated;
     marked += expect.marked;
@@ -558,9 +880,10 @@ void CheckSecondBatch(const Game& game, const std::vector<FileState>& outs,
     for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
     return text + ".";
   };
-  std::vector<std::string> ending{
-      std::to_string(translated) + " of " + std::to_string(order.size()) + " files translated, " +
-      fuzz::Counted(static_cast<size_t>(marked), "marked line") + " left, "};
+  std::vector<std::string> ending{std::to_string(translated) + " of " +
+                                  std::to_string(plan.order.size()) + " files translated, " +
+                                  fuzz::Counted(static_cast<size_t>(marked), "marked line") +
+                                  " left, "};
   if (!failed.empty()) ending.push_back("Not translated: " + listed(failed) + "\n");
   if (!conflicted.empty()) ending.push_back("Conflicts to resolve: " + listed(conflicted) + "\n");
   static const std::regex warnings(R"(, \d+ warnings?\.\n$)");
@@ -575,13 +898,50 @@ void CheckSecondBatch(const Game& game, const std::vector<FileState>& outs,
   if (!ends) Fail("the report does not end with " + Joined(ending) + "...", args, outcome);
   int status = failed.empty() && conflicted.empty() ? 0 : 1;
   if (outcome.status != status) Fail("the status is not " + std::to_string(status), args, outcome);
+}
 
-  // The record folder, made with the first record: the records, no temporary
-  // and no journal.
+/// The journal: said to be damaged when it is, gone after the run unless
+/// the record it completes could not be written and no later update took
+/// its place.
+bool CheckJournal(const Game& game, const Plan& plan, const std::vector<Before>& before,
+                  const JournalEffect& journal, const Outcome& outcome) {
+  std::string note = "The journal " + JournalOf(game).generic_string() + " is damaged (";
+  size_t at = outcome.err.find(note);
+  bool said = at != std::string::npos && outcome.err.find("); the update it held is dropped\n",
+                                                          at) < outcome.err.find('\n', at);
+  if (said != journal.damaged)
+    Fail(journal.damaged ? "the damaged journal is not reported" : "a journal is said damaged",
+         game.secondArgs, outcome);
+  if (!journal.mayStay) return false;
+  for (size_t index : plan.order) {
+    const Expected& expect = plan.expected.at(index);
+    if (before[index].out.exists && expect.out.exists && expect.out.text != before[index].out.text)
+      return false;  // an update of an output took the journal's place
+  }
+  return true;
+}
+
+/// The folders: nothing outside the output folder changed; in the record
+/// folder only records (and the journal when it stays), in the output folder
+/// only outputs and the record folder.
+void CheckFolders(const Game& game, const Plan& plan, bool journalStays,
+                  const std::map<std::string, Entry>& treeBefore, const Outcome& outcome) {
+  const std::vector<std::string>& args = game.secondArgs;
+  fs::path recordFolder = RecordFolderOf(game);
+  std::string top = recordFolder.parent_path().generic_string() + "/";
+  const std::map<std::string, Entry> after = Tree(".");
+  for (const auto* tree : {&treeBefore, &after})
+    for (const auto& [path, entry] : *tree) {
+      if (path.rfind(top, 0) == 0) continue;
+      auto was = treeBefore.find(path), now = after.find(path);
+      if (was == treeBefore.end() || now == after.end() || !(was->second == now->second))
+        Fail(path + ", outside the output folder, changed", args, outcome);
+    }
   std::set<std::string> wanted;
-  for (const auto& [index, expect] : expected)
-    if (expect.record.exists) wanted.insert(game.units[index].record);
-  fs::path recordFolder = fs::path(game.units[0].record).parent_path();
+  for (const auto& [index, expect] : plan.expected)
+    if (expect.record.written || expect.record.same.kind != Entry::None)
+      wanted.insert(game.units[index].record);
+  if (journalStays) wanted.insert(JournalOf(game).generic_string());
   if (fs::exists(recordFolder)) {
     for (const auto& entry : fs::directory_iterator(recordFolder)) {
       std::string path = entry.path().lexically_normal().generic_string();
@@ -589,13 +949,76 @@ void CheckSecondBatch(const Game& game, const std::vector<FileState>& outs,
     }
     wanted.insert(recordFolder.generic_string());
   }
-  // The output folder: the outputs and the record folder.
-  for (const auto& [index, expect] : expected)
+  for (const auto& [index, expect] : plan.expected)
     if (expect.out.exists) wanted.insert(game.units[index].output);
   for (const auto& entry : fs::directory_iterator(recordFolder.parent_path())) {
     std::string path = entry.path().lexically_normal().generic_string();
     if (!wanted.count(path)) Fail("the output folder holds " + path, args, outcome);
   }
+}
+
+/// Checks the second batch against the rules of a re-run: for each file, its
+/// report line, its output and its record; for the run, the summary, the
+/// status, the empty standard output, what it says of the journal and the
+/// folders. A run that must end at once (`fatal`, its message) changes
+/// nothing at all.
+void CheckSecondBatch(const Game& game, const std::vector<Before>& before, bool verbose, bool adopt,
+                      const JournalEffect& journal, const std::string& fatal) {
+  const std::vector<std::string>& args = game.secondArgs;
+  Plan plan = ExpectAll(game, before, verbose, adopt);
+  std::map<std::string, Entry> treeBefore = Tree(".");
+  Outcome outcome = fuzz::RunOnce(args);
+  fuzz::CheckOutcome(args, outcome);
+  if (!outcome.out.empty()) Fail("a batch wrote to standard output", args, outcome);
+  if (!fatal.empty()) {
+    if (outcome.status != 1 || outcome.err != fuzz::kBanner + fatal)
+      Fail("the run does not end at once with: " + fatal, args, outcome);
+    if (Tree(".") != treeBefore) Fail("a run that ended at once changed the disk", args, outcome);
+    return;
+  }
+  CheckFiles(game, plan, before, outcome);
+  CheckReport(game, plan, outcome);
+  bool journalStays = CheckJournal(game, plan, before, journal, outcome);
+  CheckFolders(game, plan, journalStays, treeBefore, outcome);
+  if (journalStays && EntryAt(JournalOf(game)).bytes != journal.bytes)
+    Fail("the journal that stays changed", args, outcome);
+}
+
+/// The outputs and records as they stand.
+std::vector<Before> Snapshot(const Game& game) {
+  std::vector<Before> before;
+  for (const Unit& unit : game.units) {
+    Entry record = EntryAt(unit.record);
+    before.push_back({StateOf(unit.output), record, ViewOf(record), {false, "", "", record}});
+  }
+  return before;
+}
+
+/// The damage that the bytes say, before the second batch: the records, the
+/// journal (its effect on the outputs noted in `before`), the record folder.
+/// Returns the message the run must end with at once, if any.
+std::string Damage(Game& game, Bytes& bytes, const std::string& junk, std::vector<Before>& before,
+                   JournalEffect& journal) {
+  unsigned damage = bytes.next();
+  if (damage & 0x20) game.secondArgs.insert(game.secondArgs.begin() + 1, "--adopt");
+  unsigned journalKind = (damage >> 2) & 7;
+  WriteFile("outside.txt", "a file outside the output folder\n");
+  std::vector<unsigned> hows;
+  for (size_t i = 0; i < game.units.size(); ++i) hows.push_back(bytes.next());
+  for (size_t i = 0; i < game.units.size(); ++i) DamageRecord(game.units[i], hows[i], junk, bytes);
+  before = Snapshot(game);
+  journal = WriteJournal(game, journalKind, bytes, junk, before);
+  if (journal.completes >= 0) {
+    Before& was = before[static_cast<size_t>(journal.completes)];
+    if (was.recordEntry.kind == Entry::Folder) {
+      journal.mayStay = true;  // the record cannot take its place
+    } else {
+      was.record = {RecordView::Good, journal.record.text};
+      was.recordAsIs = journal.record;
+      was.recordEntry = {Entry::File, "", 0};
+    }
+  }
+  return DamageRecordFolder(game, damage & 3, junk);
 }
 
 }  // namespace
@@ -620,21 +1043,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::CheckBatch(game.firstArgs, game.files, first);
   if (!first.out.empty()) Fail("a batch wrote to standard output", game.firstArgs, first);
 
-  // Hand work, changed sources, then the second batch.
+  // Hand work, changed sources, damage, then the second batch.
   EditOutputs(game, bytes);
   ChangeSources(game, bytes);
   if (flags & 0x20) {
     // What a run killed while it wrote a file leaves: the next run removes it.
-    fs::path folder = fs::path(game.units[0].record).parent_path();
-    fs::create_directories(folder);
-    WriteFile(folder / ".zanto-tmp-k1LLed", pieces[1]);
+    fs::create_directories(RecordFolderOf(game));
+    WriteFile(RecordFolderOf(game) / ".zanto-tmp-k1LLed", pieces[1]);
   }
-  std::vector<FileState> outs, records;
-  for (const Unit& unit : game.units) {
-    outs.push_back(StateOf(unit.output));
-    records.push_back(StateOf(unit.record));
-  }
-  CheckSecondBatch(game, outs, records, flags & 0x01);
+  std::vector<Before> before;
+  JournalEffect journal;
+  std::string fatal = Damage(game, bytes, pieces[1], before, journal);
+  CheckSecondBatch(game, before, flags & 0x01, game.secondArgs[1] == "--adopt", journal, fatal);
   fs::current_path(fuzz::Home());
 
   // The merge on its own: identities, the laws, and changes apart.
