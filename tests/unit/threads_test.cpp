@@ -1,8 +1,10 @@
 // Translations on several threads at once: each run gives exactly what the
-// same run gives alone, for rooms with includes, definition files, verbose
-// runs, fatal errors and batches into folders of their own. Built with
-// ThreadSanitizer (make tsan), the same test also shows that the runs share
-// no state.
+// same run gives alone. One test runs rooms with includes, definition files,
+// verbose runs, fatal errors and batches into folders of their own; the other
+// runs the inputs of every golden case, which reach every command family, the
+// conditions, the directives, the command line and the batch's re-runs over
+// hand-edited outputs. Built with ThreadSanitizer (make tsan), the same tests
+// also show that the runs share no state.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <stdlib.h>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -165,7 +168,9 @@ struct CaseCommand {
 };
 
 /// Splits an args file into words: blanks part them, single quotes keep the
-/// text between them as it is, and 2>&1 and > NAME redirect.
+/// text between them as it is, and 2>&1 and > NAME redirect. That is all the
+/// shell the cases use; the test checks that each case, run alone this way,
+/// gives what it expects.
 CaseCommand ParseArgs(const std::string& text) {
   std::vector<std::string> words;
   std::string word;
@@ -266,6 +271,7 @@ struct Job {
   const GoldenCase* golden;
   fs::path folder;
   CaseResult result;
+  std::chrono::steady_clock::duration took{};  ///< how long its runs took
 };
 
 /// Runs the jobs on `threads` threads, each in a current folder of its own;
@@ -282,7 +288,9 @@ bool RunJobs(std::vector<Job>& jobs, size_t threads) {
       }
       for (size_t i = worker; i < jobs.size(); i += threads) {
         fs::current_path(jobs[i].folder);
+        auto start = std::chrono::steady_clock::now();
         jobs[i].result.outcomes = RunCase(jobs[i].golden->command);
+        jobs[i].took = std::chrono::steady_clock::now() - start;
         jobs[i].result.folder = FolderText(jobs[i].folder);
       }
     });
@@ -317,7 +325,10 @@ TEST_F(ThreadsTest, EveryGoldenCaseGivesWhatItGivesAlone) {
   }
 
   // Then all of them at once on four threads, three times over, each round
-  // in its own order so that different cases meet.
+  // in its own order so that different cases meet. A case that takes a
+  // second or more alone (a million words from command files, under
+  // ThreadSanitizer) runs in the first round only, which keeps the test's
+  // time in seconds.
   const size_t rounds = 3;
   std::vector<Job> together;
   std::mt19937 random(23);
@@ -326,6 +337,7 @@ TEST_F(ThreadsTest, EveryGoldenCaseGivesWhatItGivesAlone) {
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::shuffle(order.begin(), order.end(), random);
     for (size_t i : order) {
+      if (round > 0 && alone[i].took >= std::chrono::seconds(1)) continue;
       fs::path folder =
           dir_ / std::to_string(round) / std::to_string(i) / alone[i].folder.filename();
       together.push_back({&cases[i], folder, {}});
