@@ -266,6 +266,15 @@ struct CaseResult {
   bool operator==(const CaseResult&) const = default;
 };
 
+/// Shows a result as its texts, when a run differs from its run alone.
+void PrintTo(const CaseResult& result, std::ostream* os) {
+  for (const Outcome& outcome : result.outcomes)
+    *os << "\nstatus " << outcome.status << "\nstdout:\n"
+        << outcome.out << "\nstderr:\n"
+        << outcome.err;
+  *os << "\nfolder:\n" << result.folder;
+}
+
 /// A case to run in a folder of its own, and what it gave.
 struct Job {
   const GoldenCase* golden;
