@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
+#include "driver/zanto.h"
 #include "output/output.h"
 #include "reader/input.h"
 #include "reader/token.h"
@@ -269,6 +271,31 @@ TEST_F(ReaderTest, IncludedFilesAreReadFirstAndCounted) {
   EXPECT_EQ(t.out.fileDepth, 2);
   EXPECT_EQ(ReadAll(t), (Tokens{{T_WORD, "b"}, {T_WORD, "c"}, {T_WORD, "d"}}));
   EXPECT_EQ(t.out.fileDepth, 0);
+}
+
+// Sixty-four source files may be open at once: t.txt and 63 nested includes
+// are translated, and an include in the 64th that would open a 65th ends the
+// run with a message at that include.
+TEST_F(ReaderTest, SixtyFourSourceFilesOpenAtOnceAndNoMore) {
+  const std::string banner = "ZANTO -- QEX to VYR source code translator\n";
+  const std::string head = ";;; t\n\n\n(include f1.h)\n";
+  Write("t.txt", "#include f1.h\n:end\n");
+  for (int i = 1; i < 63; ++i)
+    Write("f" + std::to_string(i) + ".h", "#include f" + std::to_string(i + 1) + ".h\n");
+  Write("f63.h", "#var deep 1\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(::Run({"zanto", "t.txt"}, out, err, false), 0);
+  EXPECT_EQ(out.str(),
+            head + "\n\n\n(instance t of Room\n\n(method (doit)\n;============ label :end\n");
+  EXPECT_EQ(err.str(), banner);
+
+  Write("f63.h", "#include f64.h\n");
+  Write("f64.h", "#var deeper 1\n");
+  std::ostringstream refusedOut, refusedErr;
+  EXPECT_EQ(::Run({"zanto", "t.txt"}, refusedOut, refusedErr, false), 1);
+  EXPECT_EQ(refusedOut.str(), head);
+  EXPECT_EQ(refusedErr.str(),
+            banner + "f63.h:1: Can't open f64.h: more than 64 source files open at once\n");
 }
 
 TEST_F(ReaderTest, FilesAreFoundByDosNames) {

@@ -18,29 +18,6 @@ class SymbolsTest : public testing::Test {
   SymbolTables t;
 };
 
-TEST_F(SymbolsTest, BuiltInWordsHaveTheirTypesAndValues) {
-  struct Case {
-    const char* name;
-    int type, value;
-  };
-  const Case cases[] = {
-      {"#include", T_DIRECTIVE, 0}, {"%var", T_DIRECTIVE, 2},    {"#message", T_DIRECTIVE, 8},
-      {"%action", T_DIRECTIVE, 6},  {"#tokens", T_DIRECTIVE, 9}, {"if", T_KEYWORD, 0},
-      {"||", T_KEYWORD, 3},         {"goto", T_KEYWORD, 4},      {"--", T_INCDEC, 2},
-      {"=", T_ACTION, 256},         {"=@", T_ACTION, 262},       {"==", T_COMPARE, 0},
-      {"<", T_COMPARE, 3},          {">", T_COMPARE, 2},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Symbol* symbol = Lookup(t, c.name);
-    ASSERT_NE(symbol, nullptr);
-    EXPECT_EQ(symbol->type, c.type);
-    EXPECT_EQ(symbol->value, c.value);
-  }
-  for (const char* name : {"If", "GOTO", "<=", ">=", "#Var", ""})
-    EXPECT_EQ(Lookup(t, name), nullptr) << name;
-}
-
 TEST_F(SymbolsTest, SearchOrderIsFlagsVariablesThenTheRest) {
   AddSymbol(t, t.vars, "door", T_VAR, 5);
   AddSymbol(t, t.flags, "door", T_FLAG, 7);
@@ -94,7 +71,8 @@ TEST(BuiltInWords, EveryWordInTableOrderWithTypeAndValue) {
     EXPECT_EQ(symbol->value, w.value);
     EXPECT_EQ(symbol->name(), std::string(w.name));
   }
-  for (const char* name : {"<=", ">=", "=-", "!", "%Include", "Else", "#"})
+  for (const char* name :
+       {"<=", ">=", "=-", "!", "%Include", "#Var", "Else", "If", "GOTO", "#", ""})
     EXPECT_EQ(Lookup(t, name), nullptr) << name;
 }
 

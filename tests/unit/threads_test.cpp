@@ -1,13 +1,21 @@
 // Translations on several threads at once: each run gives exactly what the
-// same run gives alone, for rooms with includes, definition files, verbose
-// runs, fatal errors and batches into folders of their own. Built with
-// ThreadSanitizer (make tsan), the same test also shows that the runs share
-// no state.
+// same run gives alone. One test runs rooms with includes, definition files,
+// verbose runs, fatal errors and batches into folders of their own; the other
+// runs the inputs of every golden case, which reach every command family, the
+// conditions, the directives, the command line and the batch's re-runs over
+// hand-edited outputs. Built with ThreadSanitizer (make tsan), the same tests
+// also show that the runs share no state.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -53,7 +61,12 @@ class ThreadsTest : public testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     home_ = fs::current_path();
     dir_ = pattern;
-    // Included names are found from the current folder, which all runs share.
+  }
+  /// Rooms of many statements, definition files, a room that ends in an
+  /// error and one whose include is missing, in the scratch folder, which
+  /// becomes the current folder: included names are found from there, and
+  /// all runs share it.
+  void WriteRooms() {
     fs::current_path(dir_);
     Write("defs.h",
           "#var score 3\n#flag lit 4\n#action print(m) 101\n#test isset(f) 7\n"
@@ -82,6 +95,7 @@ class ThreadsTest : public testing::Test {
 };
 
 TEST_F(ThreadsTest, EachRunGivesWhatItGivesAlone) {
+  WriteRooms();
   std::vector<std::vector<std::string>> runs;
   for (const char* file : {"rm1.cg", "rm2.cg", "rm3.cg", "rm4.cg", "rm5.cg", "rm6.cg", "rm7.cg",
                            "rm8.cg", "defs.h", "more.h"}) {
@@ -136,6 +150,214 @@ TEST_F(ThreadsTest, EachRunGivesWhatItGivesAlone) {
         EXPECT_EQ(got, alone[i]) << what;
       }
     }
+}
+
+// The golden cases, on several threads. Names on a command line and in
+// #include are found from the current folder, which the threads of a process
+// share: each worker thread therefore takes a current folder of its own
+// (unshare(CLONE_FS)) and moves into the copy of the case it runs, so that
+// each case runs with its own arguments in its own folder, as the golden
+// harness runs it.
+
+/// A golden case's command line: the words of its args file, as a shell reads
+/// them, and what the redirections in it ask for.
+struct CaseCommand {
+  std::vector<std::string> args{"zanto"};
+  bool merged = false;  ///< 2>&1: the messages go into the translation's stream
+  std::string outFile;  ///< > NAME: the translation goes to that file
+};
+
+/// Splits an args file into words: blanks part them, single quotes keep the
+/// text between them as it is, and 2>&1 and > NAME redirect. That is all the
+/// shell the cases use; the test checks that each case, run alone this way,
+/// gives what it expects.
+CaseCommand ParseArgs(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false, quoted = false;
+  for (char c : text) {
+    if (c == '\'') {
+      quoted = !quoted;
+      inWord = true;
+    } else if (!quoted && isspace(static_cast<unsigned char>(c))) {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(word);
+  CaseCommand command;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (words[i] == "2>&1")
+      command.merged = true;
+    else if (words[i] == ">" && i + 1 < words.size())
+      command.outFile = words[++i];
+    else
+      command.args.push_back(words[i]);
+  }
+  return command;
+}
+
+/// Runs a case's command in the current folder. A batch (-oDIR) runs twice:
+/// the second run goes over the outputs and records of the first.
+std::vector<Outcome> RunCase(const CaseCommand& command) {
+  std::vector<Outcome> outcomes;
+  bool batch = false;
+  for (const std::string& arg : command.args) batch = batch || arg.rfind("-o", 0) == 0;
+  for (int run = 0; run < (batch ? 2 : 1); ++run) {
+    std::ostringstream out, err;
+    int status;
+    if (!command.outFile.empty()) {
+      std::ofstream file(command.outFile, std::ios::binary);
+      status = Run(command.args, file, err, false);
+    } else if (command.merged) {
+      status = Run(command.args, out, out, true);
+    } else {
+      status = Run(command.args, out, err, false);
+    }
+    outcomes.push_back({status, out.str(), err.str()});
+  }
+  return outcomes;
+}
+
+struct GoldenCase {
+  std::string name;  ///< its folder, relative to the golden folder
+  CaseCommand command;
+};
+
+/// Every golden case: each folder below the golden folder that holds args,
+/// leaving out the folders of shared files and of expected files.
+std::vector<GoldenCase> GoldenCases() {
+  std::vector<GoldenCase> cases;
+  fs::path root(GOLDEN_DIR);
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+       ++it) {
+    if (!it->is_directory()) continue;
+    std::string leaf = it->path().filename().string();
+    if (leaf[0] == '_' || leaf == "expected_files") {
+      it.disable_recursion_pending();
+    } else if (fs::exists(it->path() / "args")) {
+      std::ifstream args(it->path() / "args", std::ios::binary);
+      std::string text(std::istreambuf_iterator<char>(args), {});
+      cases.push_back({fs::relative(it->path(), root).string(), ParseArgs(text)});
+    }
+  }
+  std::sort(cases.begin(), cases.end(),
+            [](const GoldenCase& a, const GoldenCase& b) { return a.name < b.name; });
+  return cases;
+}
+
+/// Copies a case's folder to `run` (under the same name, so that names which
+/// climb out of the folder find it), following links, without its README.
+void CopyCase(const fs::path& dir, const fs::path& run) {
+  fs::create_directories(run);
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename() != "README")
+      fs::copy(entry.path(), run / entry.path().filename(), fs::copy_options::recursive);
+}
+
+/// What one run of a case gave: its runs' outcomes and its folder afterwards.
+struct CaseResult {
+  std::vector<Outcome> outcomes;
+  std::string folder;
+  bool operator==(const CaseResult&) const = default;
+};
+
+/// Shows a result as its texts, when a run differs from its run alone.
+void PrintTo(const CaseResult& result, std::ostream* os) {
+  for (const Outcome& outcome : result.outcomes)
+    *os << "\nstatus " << outcome.status << "\nstdout:\n"
+        << outcome.out << "\nstderr:\n"
+        << outcome.err;
+  *os << "\nfolder:\n" << result.folder;
+}
+
+/// A case to run in a folder of its own, and what it gave.
+struct Job {
+  const GoldenCase* golden;
+  fs::path folder;
+  CaseResult result;
+  std::chrono::steady_clock::duration took{};  ///< how long its runs took
+};
+
+/// Runs the jobs on `threads` threads, each in a current folder of its own;
+/// thread w takes jobs w, w + threads, ... Returns false when a thread could
+/// not take a current folder of its own.
+bool RunJobs(std::vector<Job>& jobs, size_t threads) {
+  std::atomic<bool> ownFolders = true;
+  std::vector<std::thread> workers;
+  for (size_t worker = 0; worker < threads; ++worker)
+    workers.emplace_back([&, worker] {
+      if (unshare(CLONE_FS) != 0) {
+        ownFolders = false;
+        return;
+      }
+      for (size_t i = worker; i < jobs.size(); i += threads) {
+        fs::current_path(jobs[i].folder);
+        auto start = std::chrono::steady_clock::now();
+        jobs[i].result.outcomes = RunCase(jobs[i].golden->command);
+        jobs[i].took = std::chrono::steady_clock::now() - start;
+        jobs[i].result.folder = FolderText(jobs[i].folder);
+      }
+    });
+  for (std::thread& thread : workers) thread.join();
+  return ownFolders;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST_F(ThreadsTest, EveryGoldenCaseGivesWhatItGivesAlone) {
+  const std::vector<GoldenCase> cases = GoldenCases();
+  ASSERT_FALSE(cases.empty());
+  // Each case alone first, one after another.
+  std::vector<Job> alone;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    fs::path golden = fs::path(GOLDEN_DIR) / cases[i].name;
+    alone.push_back({&cases[i], dir_ / "alone" / std::to_string(i) / golden.filename(), {}});
+    CopyCase(golden, alone.back().folder);
+  }
+  ASSERT_TRUE(RunJobs(alone, 1)) << "no current folder of its own for a thread";
+  // Alone, each case gives what the case expects: the cases run here are
+  // the golden cases, with their arguments and streams.
+  for (const Job& job : alone) {
+    fs::path golden = fs::path(GOLDEN_DIR) / job.golden->name;
+    const Outcome& first = job.result.outcomes[0];
+    EXPECT_EQ(first.status, std::stoi(ReadFile(golden / "expected_status"))) << job.golden->name;
+    EXPECT_EQ(first.out, ReadFile(golden / "expected_stdout")) << job.golden->name;
+    EXPECT_EQ(first.err, ReadFile(golden / "expected_stderr")) << job.golden->name;
+  }
+
+  // Then all of them at once on four threads, three times over, each round
+  // in its own order so that different cases meet. A case that takes a
+  // second or more alone (a million words from command files, under
+  // ThreadSanitizer) runs in the first round only, which keeps the test's
+  // time in seconds.
+  const size_t rounds = 3;
+  std::vector<Job> together;
+  std::mt19937 random(23);
+  for (size_t round = 0; round < rounds; ++round) {
+    std::vector<size_t> order(cases.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), random);
+    for (size_t i : order) {
+      if (round > 0 && alone[i].took >= std::chrono::seconds(1)) continue;
+      fs::path folder =
+          dir_ / std::to_string(round) / std::to_string(i) / alone[i].folder.filename();
+      together.push_back({&cases[i], folder, {}});
+      CopyCase(fs::path(GOLDEN_DIR) / cases[i].name, folder);
+    }
+  }
+  ASSERT_TRUE(RunJobs(together, 4)) << "no current folder of its own for a thread";
+  for (const Job& job : together) {
+    size_t i = static_cast<size_t>(job.golden - cases.data());
+    EXPECT_EQ(job.result, alone[i].result) << job.golden->name;
+  }
 }
 
 }  // namespace

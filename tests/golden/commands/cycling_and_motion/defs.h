@@ -1,22 +1,5 @@
-[ Variables, a flag and commands for the cycling and motion statements.
+[ Variables and a flag for the cycling and motion statements; every command from cmds.h.
+#include cmds.h
 #var speed 20
 #define pace speed
 #flag lit 3
-#action c70() 70
-#action c71() 71
-#action c72() 72
-#action c73() 73
-#action c74() 74
-#action c75() 75
-#action c76() 76
-#action c77() 77
-#action c78() 78
-#action c79() 79
-#action c80() 80
-#action c81() 81
-#action c82() 82
-#action c83() 83
-#action c84() 84
-#action c85() 85
-#action c86() 86
-#action c87() 87

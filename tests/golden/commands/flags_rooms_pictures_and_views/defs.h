@@ -1,25 +1,5 @@
-[ Flags and commands for the flag, room and picture statements.
+[ Flags for the flag, room and picture statements; every command from cmds.h.
+#include cmds.h
 #flag have.match 40
 #flag doorOpen 41
 #define got.match have.match
-#action c0() 0
-#action c12() 12
-#action c13() 13
-#action c14() 14
-#action c15() 15
-#action c16() 16
-#action c17() 17
-#action c18() 18
-#action c19() 19
-#action c20() 20
-#action c21() 21
-#action c22() 22
-#action c23() 23
-#action c24() 24
-#action c25() 25
-#action c26() 26
-#action c28() 28
-#action c30() 30
-#action c31() 31
-#action c122() 122
-#action c123() 123

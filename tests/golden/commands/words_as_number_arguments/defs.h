@@ -1,6 +1,3 @@
-[ Commands whose number arguments are given words here.
+[ A variable given where commands (from cmds.h) take numbers.
+#include cmds.h
 #var px 30
-#action c81() 81
-#action c82() 82
-#action c90() 90
-#action c130() 130

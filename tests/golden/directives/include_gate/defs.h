@@ -1,5 +1,1 @@
-#var room.no 5
-#action go (r) 18
-[ defs comment
-#include more.h
-go(2);
+../_include_gate/defs.h

@@ -1,0 +1,1 @@
+../_include_gate/empty.h

@@ -1,1 +1,1 @@
-#flag lit 3
+../_include_gate/more.h

@@ -1,3 +1,1 @@
-:ina
-#include b.h
-:ina2
+../_include_gate/a.h

@@ -1,1 +1,1 @@
-:inb
+../_include_gate/b.h

@@ -1,1 +1,0 @@
-../../_fixtures/conditions.h

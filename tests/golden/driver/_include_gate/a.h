@@ -1,0 +1,3 @@
+:ina
+#include b.h
+:ina2

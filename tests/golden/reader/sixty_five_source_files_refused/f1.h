@@ -1,1 +1,0 @@
-#include f2.h

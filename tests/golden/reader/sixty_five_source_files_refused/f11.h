@@ -1,1 +1,0 @@
-#include f12.h

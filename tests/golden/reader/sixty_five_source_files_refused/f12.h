@@ -1,1 +1,0 @@
-#include f13.h

@@ -1,1 +1,0 @@
-#include f18.h

@@ -1,1 +1,0 @@
-#include f20.h

@@ -1,1 +1,0 @@
-#include f21.h

@@ -1,1 +1,0 @@
-#include f24.h

@@ -1,1 +1,0 @@
-#include f25.h

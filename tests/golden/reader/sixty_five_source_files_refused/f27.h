@@ -1,1 +1,0 @@
-#include f28.h

@@ -1,1 +1,0 @@
-#include f32.h

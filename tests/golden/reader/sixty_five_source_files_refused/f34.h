@@ -1,1 +1,0 @@
-#include f35.h

@@ -1,1 +1,0 @@
-#include f36.h

@@ -1,1 +1,0 @@
-#include f38.h

@@ -1,1 +1,0 @@
-#include f39.h

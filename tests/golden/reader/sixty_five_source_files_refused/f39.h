@@ -1,1 +1,0 @@
-#include f40.h

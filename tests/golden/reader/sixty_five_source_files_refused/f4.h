@@ -1,1 +1,0 @@
-#include f5.h

@@ -1,1 +1,0 @@
-#include f41.h

@@ -1,1 +1,0 @@
-#include f42.h

@@ -1,1 +1,0 @@
-#include f43.h

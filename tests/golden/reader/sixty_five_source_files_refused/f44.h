@@ -1,1 +1,0 @@
-#include f45.h

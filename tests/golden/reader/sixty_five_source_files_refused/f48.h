@@ -1,1 +1,0 @@
-#include f49.h

@@ -1,1 +1,0 @@
-#include f6.h

@@ -1,1 +1,0 @@
-#include f54.h

@@ -1,1 +1,0 @@
-#include f55.h

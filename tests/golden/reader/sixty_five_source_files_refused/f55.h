@@ -1,1 +1,0 @@
-#include f56.h

@@ -1,1 +1,0 @@
-#include f57.h

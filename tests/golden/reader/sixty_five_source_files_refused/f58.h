@@ -1,1 +1,0 @@
-#include f59.h

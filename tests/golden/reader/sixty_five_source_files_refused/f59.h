@@ -1,1 +1,0 @@
-#include f60.h

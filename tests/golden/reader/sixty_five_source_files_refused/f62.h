@@ -1,1 +1,0 @@
-#include f63.h

@@ -1,1 +1,0 @@
-#include f64.h

@@ -1,1 +1,0 @@
-#include f8.h

@@ -1,1 +1,0 @@
-#include f10.h

@@ -1,1 +1,0 @@
-#include f11.h

@@ -1,1 +1,0 @@
-#include f14.h

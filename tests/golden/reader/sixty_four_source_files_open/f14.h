@@ -1,1 +1,0 @@
-#include f15.h

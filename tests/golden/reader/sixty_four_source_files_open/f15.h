@@ -1,1 +1,0 @@
-#include f16.h

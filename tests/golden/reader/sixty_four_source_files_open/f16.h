@@ -1,1 +1,0 @@
-#include f17.h

@@ -1,1 +1,0 @@
-#include f19.h

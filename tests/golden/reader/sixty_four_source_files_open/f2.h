@@ -1,1 +1,0 @@
-#include f3.h

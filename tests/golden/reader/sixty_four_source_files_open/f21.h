@@ -1,1 +1,0 @@
-#include f22.h

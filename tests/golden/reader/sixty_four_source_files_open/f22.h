@@ -1,1 +1,0 @@
-#include f23.h

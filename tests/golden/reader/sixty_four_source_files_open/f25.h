@@ -1,1 +1,0 @@
-#include f26.h

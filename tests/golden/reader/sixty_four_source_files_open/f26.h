@@ -1,1 +1,0 @@
-#include f27.h

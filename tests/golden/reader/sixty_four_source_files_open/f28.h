@@ -1,1 +1,0 @@
-#include f29.h

@@ -1,1 +1,0 @@
-#include f30.h

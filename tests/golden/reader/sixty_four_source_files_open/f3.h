@@ -1,1 +1,0 @@
-#include f4.h

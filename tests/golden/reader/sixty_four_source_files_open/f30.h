@@ -1,1 +1,0 @@
-#include f31.h

@@ -1,1 +1,0 @@
-#include f33.h

@@ -1,1 +1,0 @@
-#include f34.h

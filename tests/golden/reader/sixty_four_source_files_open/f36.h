@@ -1,1 +1,0 @@
-#include f37.h

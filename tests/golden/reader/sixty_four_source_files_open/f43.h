@@ -1,1 +1,0 @@
-#include f44.h

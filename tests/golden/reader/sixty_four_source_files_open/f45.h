@@ -1,1 +1,0 @@
-#include f46.h

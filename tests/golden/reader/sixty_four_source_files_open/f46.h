@@ -1,1 +1,0 @@
-#include f47.h

@@ -1,1 +1,0 @@
-#include f48.h

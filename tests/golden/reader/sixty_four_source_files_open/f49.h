@@ -1,1 +1,0 @@
-#include f50.h

@@ -1,1 +1,0 @@
-#include f51.h

@@ -1,1 +1,0 @@
-#include f52.h

@@ -1,1 +1,0 @@
-#include f53.h

@@ -1,1 +1,0 @@
-#include f58.h

@@ -1,1 +1,0 @@
-#include f7.h

@@ -1,1 +1,0 @@
-#include f61.h

@@ -1,1 +1,0 @@
-#include f62.h

@@ -1,1 +1,0 @@
-#include f9.h
