@@ -73,7 +73,9 @@ class Disk {
   virtual std::string place(TempId temp, Where where, const std::string& name, bool replace) = 0;
   /// Removes a temporary that is not to be placed.
   virtual void drop(TempId temp) = 0;
-  /// Removes the file; empty (also when there was none), or why not.
+  /// Removes the file; empty (also when there was none), or why not. A folder
+  /// in the file's place is removed when empty and otherwise moved aside
+  /// under NAME-damagedXXXXXX, so that it never stands in the file's way.
   virtual std::string remove(Where where, const std::string& name) = 0;
   /// Removes the temporaries a killed run left in the record folder.
   virtual void removeStaleTemps() = 0;

@@ -77,15 +77,19 @@ std::string SystemReason(int error) {
   return std::error_code(error, std::generic_category()).message();
 }
 
-std::string TempName() {
+std::string RandomLetters(size_t count) {
   static constexpr char LETTERS[] =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   // Seeded once for each thread: the system's random source costs a file
   // open, too much for each of a batch's files.
   thread_local std::mt19937 random{std::random_device{}()};
-  std::string name(TEMP_PREFIX);
-  for (size_t i = 0; i < TEMP_SUFFIX_LEN; ++i) name += LETTERS[random() % (sizeof LETTERS - 1)];
-  return name;
+  std::string letters;
+  for (size_t i = 0; i < count; ++i) letters += LETTERS[random() % (sizeof LETTERS - 1)];
+  return letters;
+}
+
+std::string TempName() {
+  return std::string(TEMP_PREFIX) + RandomLetters(TEMP_SUFFIX_LEN);
 }
 
 bool IsTempName(const std::string& name) {

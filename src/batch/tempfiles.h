@@ -8,6 +8,7 @@
 
 #include <signal.h>
 
+#include <cstddef>
 #include <string>
 
 /// How many temporaries a process may hold at once and still have every one
@@ -15,6 +16,8 @@
 /// sweep of stale temporaries.
 constexpr int PENDING_FILES_REMOVED_ON_SIGNAL = 64;
 
+/// Letters and digits drawn at random.
+std::string RandomLetters(size_t count);
 /// The name of a new temporary: TEMP_PREFIX and TEMP_SUFFIX_LEN random letters.
 std::string TempName();
 /// Whether the name has the shape of a temporary's.

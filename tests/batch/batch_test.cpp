@@ -386,6 +386,16 @@ TEST_F(BatchTest, ADamagedJournalIsDroppedAndNeverBlocksARun) {
   Write("rm1.cg", ":b\n");
   EXPECT_EQ(RunZanto({"zanto", "-oout", "rm1.cg"}, out, err), 0) << err;
   EXPECT_EQ(Listing("out/.zanto"), std::vector<std::string>{"rm1.vyr"});
+  // A folder that is not empty moves aside, out of the way of later updates.
+  fs::create_directories("out/.zanto/.zanto-journal/x");
+  Write("rm1.cg", ":c\n");
+  EXPECT_EQ(RunZanto({"zanto", "-oout", "rm1.cg"}, out, err), 0) << err;
+  EXPECT_NE(err.find("rm1.cg -> out/rm1.vyr (1 marked line)"), std::string::npos) << err;
+  Write("rm1.cg", ":d\n");
+  EXPECT_EQ(RunZanto({"zanto", "-oout", "rm1.cg"}, out, err), 0) << err;
+  EXPECT_NE(err.find("rm1.cg -> out/rm1.vyr (1 marked line)"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists("out/.zanto/.zanto-journal"));
+  EXPECT_EQ(ReadFile("out/rm1.vyr").find(";============ label :d\n") != std::string::npos, true);
 }
 
 }  // namespace
