@@ -73,10 +73,13 @@ class Disk {
   virtual std::string place(TempId temp, Where where, const std::string& name, bool replace) = 0;
   /// Removes a temporary that is not to be placed.
   virtual void drop(TempId temp) = 0;
-  /// Removes the file; empty (also when there was none), or why not. A folder
-  /// in the file's place is removed when empty and otherwise moved aside
-  /// under NAME-damagedXXXXXX, so that it never stands in the file's way.
+  /// Removes the file, or an empty folder in its place; empty (also when
+  /// there was none), or why not.
   virtual std::string remove(Where where, const std::string& name) = 0;
+  /// Clears the name for a file of ZANTO's own: removes what stands there,
+  /// and moves a folder that is not empty aside under NAME-damagedXXXXXX, so
+  /// that it never stands in the file's way. Empty, or why not.
+  virtual std::string clear(Where where, const std::string& name) { return remove(where, name); }
   /// Removes the temporaries a killed run left in the record folder.
   virtual void removeStaleTemps() = 0;
 };

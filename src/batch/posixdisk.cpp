@@ -236,11 +236,14 @@ void PosixDisk::drop(TempId id) {
 std::string PosixDisk::remove(Where where, const std::string& name) {
   if (FolderFd(where) < 0) return "";
   if (unlinkat(FolderFd(where), name.c_str(), 0) == 0 || errno == ENOENT) return "";
-  if (errno != EISDIR) return SystemReason(errno);
-  // A folder in a file's place goes too, or, when it is not empty, moves
-  // aside under a name of its own: a journal that is a folder would otherwise
-  // stand in the way of every later update.
-  if (unlinkat(FolderFd(where), name.c_str(), AT_REMOVEDIR) == 0) return "";
+  // An empty folder in a file's place goes too.
+  if (errno == EISDIR && unlinkat(FolderFd(where), name.c_str(), AT_REMOVEDIR) == 0) return "";
+  return SystemReason(errno);
+}
+
+std::string PosixDisk::clear(Where where, const std::string& name) {
+  std::string error = remove(where, name);
+  if (error.empty() || errno != ENOTEMPTY) return error;
   std::string aside = name + "-damaged" + RandomLetters(6);
   if (renameat(FolderFd(where), name.c_str(), FolderFd(where), aside.c_str()) == 0) return "";
   return SystemReason(errno);

@@ -28,6 +28,7 @@ class PosixDisk : public Disk {
   std::string place(TempId temp, Where where, const std::string& name, bool replace) override;
   void drop(TempId temp) override;
   std::string remove(Where where, const std::string& name) override;
+  std::string clear(Where where, const std::string& name) override;
   void removeStaleTemps() override;
 
  private:

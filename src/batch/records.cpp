@@ -94,7 +94,7 @@ void RecordFolder::Recover(std::string& notes) {
              (journal.error.empty() ? "it fails its checks" : journal.error) +
              "); the update it held is dropped\n";
   }
-  std::string error = disk_.remove(Where::Records, JOURNAL_NAME);
+  std::string error = disk_.clear(Where::Records, JOURNAL_NAME);
   if (!error.empty())
     notes += "Can't remove the journal " + shownRecord(JOURNAL_NAME) + ": " + error + "\n";
 }
