@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/zanto.h"
 #include "batch/wholefile.h"
+#include "driver/zanto.h"
 
 namespace {
 
