@@ -4,12 +4,16 @@
 // search list that asks its tables in order, working out a name's hash once.
 #include "support/hashtbl.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <utility>
 
 Object* HashList::lookup(const char* name) {
@@ -23,6 +27,28 @@ Object* HashList::lookup(const char* name) {
 void HashList::show() {
   std::printf("\tsize: %d\n", size());
   std::fflush(stdout);
+}
+
+namespace {
+
+constexpr size_t HUGE_PAGE = size_t{2} << 20;
+
+}  // namespace
+
+void* AllocateLarge(size_t bytes) {
+  if (bytes < HUGE_PAGE) return ::operator new(bytes);
+  size_t rounded = (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+  void* block = std::aligned_alloc(HUGE_PAGE, rounded);
+  if (!block) throw std::bad_alloc();
+  madvise(block, rounded, MADV_HUGEPAGE);
+  return block;
+}
+
+void FreeLarge(void* block, size_t bytes) {
+  if (bytes < HUGE_PAGE)
+    ::operator delete(block);
+  else
+    std::free(block);
 }
 
 HashTbl::HashTbl(int size, const char* name) : Object(name) {
@@ -86,7 +112,7 @@ void HashTbl::rehash() {
   // The slots are in the order of their tags' high bits, which choose a
   // name's first slot: going through the old slots in order places the
   // names in the new ones in order too, without reading the names.
-  std::vector<Slot> old(std::max<size_t>(16, 2 * slots_.size()));
+  std::vector<Slot, LargeAllocator<Slot>> old(std::max<size_t>(16, 2 * slots_.size()));
   old.swap(slots_);
   slotBits_ = std::bit_width(slots_.size()) - 1;
   for (const Slot& at : old)
@@ -111,7 +137,7 @@ HashTbl::Name& HashTbl::newName(std::string_view text) {
 
   size_t blocks = nameBlocks_.size();
   if (nameCount_ == BlockStart(FIRST_NAMES, blocks))
-    nameBlocks_.push_back(std::allocator<Name>().allocate(BlockRoom(FIRST_NAMES, blocks)));
+    nameBlocks_.push_back(LargeAllocator<Name>().allocate(BlockRoom(FIRST_NAMES, blocks)));
   Name* added = &nameAt(nameCount_);
   std::construct_at(added, Name{copy, text.size(), nullptr, nullptr});
   ++nameCount_;
@@ -121,7 +147,7 @@ HashTbl::Name& HashTbl::newName(std::string_view text) {
 void HashTbl::freeNames() {
   for (size_t index = 0; index < nameCount_; ++index) std::destroy_at(&nameAt(index));
   for (size_t block = 0; block < nameBlocks_.size(); ++block)
-    std::allocator<Name>().deallocate(nameBlocks_[block], BlockRoom(FIRST_NAMES, block));
+    LargeAllocator<Name>().deallocate(nameBlocks_[block], BlockRoom(FIRST_NAMES, block));
   nameBlocks_.clear();
   nameCount_ = 0;
 }

@@ -17,6 +17,23 @@
 
 class TblList;
 
+/// Memory for the large arrays of a table: an array of 2 MB or more is laid
+/// on huge pages where the system allows it, so that filling it costs a
+/// page fault per 2 MB instead of one per 4 KB.
+void* AllocateLarge(size_t bytes);
+void FreeLarge(void* block, size_t bytes);
+
+template <typename T>
+struct LargeAllocator {
+  using value_type = T;
+  LargeAllocator() = default;
+  template <typename U>
+  LargeAllocator(const LargeAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(AllocateLarge(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) { FreeLarge(p, n * sizeof(T)); }
+  friend bool operator==(const LargeAllocator&, const LargeAllocator&) { return true; }
+};
+
 /// One bucket: a list that can be searched by name.
 class HashList : public List {
  public:
@@ -124,8 +141,8 @@ class HashTbl : public Object {
   char* textFree_ = nullptr;  ///< the room left in the last block
   size_t textLeft_ = 0;
   size_t textBlockSize_ = 0;
-  std::vector<Slot> slots_;  ///< open addressing over the names
-  int slotBits_ = 0;         ///< slots_ has 2^slotBits_ slots (when it has any)
+  std::vector<Slot, LargeAllocator<Slot>> slots_;  ///< open addressing over the names
+  int slotBits_ = 0;  ///< slots_ has 2^slotBits_ slots (when it has any)
   /// Every other object (unnamed, or hashed apart from its name) with its bucket.
   std::vector<std::pair<Object*, unsigned>> others_;
 };
