@@ -275,12 +275,16 @@ Object* TblList::lookupChar(std::string_view name) {
 
 Object* TblList::lookup(std::string_view name, size_t hash) {
   Object* found = ask(name, hash);
-  if (known_.empty()) known_.resize(KNOWN_SLOTS);
+  if (known_.empty()) {
+    known_.resize(KNOWN_SLOTS);
+    knownHashes_.resize(KNOWN_SLOTS);
+  }
   Known& known = known_[hash & (KNOWN_SLOTS - 1)];
   // A slot keeps the first name it was given for as long as that name's
   // answer holds: the words of a room are asked for from its start on.
   if (known.fresh) return found;
   known.hash = hash;
+  knownHashes_[hash & (KNOWN_SLOTS - 1)] = hash;
   known.name.assign(name);
   known.found = found;
   known.fresh = true;
@@ -289,9 +293,11 @@ Object* TblList::lookup(std::string_view name, size_t hash) {
 
 void TblList::changed(std::string_view name, size_t hash) {
   if (name.size() == 1) knownChars_[static_cast<unsigned char>(name[0])].fresh = false;
-  if (known_.empty()) return;
+  // Most names a table gains were never asked for: the small array of the
+  // slots' hashes tells so without reading the slots.
+  if (known_.empty() || knownHashes_[hash & (KNOWN_SLOTS - 1)] != hash) return;
   Known& known = known_[hash & (KNOWN_SLOTS - 1)];
-  if (known.hash == hash && known.name == name) known.fresh = false;
+  if (known.name == name) known.fresh = false;
 }
 
 void TblList::changedAll() {

@@ -245,6 +245,7 @@ class TblList : public List {
   /// The first object of the name in the tables, in list order.
   Object* ask(std::string_view name, size_t hash);
 
-  std::vector<Known> known_;  ///< the slots, by the name's hash; made at the first lookup
+  std::vector<Known> known_;         ///< the slots, by the name's hash; made at the first lookup
+  std::vector<size_t> knownHashes_;  ///< the hash each slot holds, side by side
   std::array<KnownChar, 256> knownChars_{};  ///< the names of one character, by the character
 };
