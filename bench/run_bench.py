@@ -4,8 +4,9 @@
   bench/run_bench.py [--zanto PATH] [--runs N] [--quick] [--batch-only] [--status-only]
 
 In one run: the median time of zanto and of `LC_ALL=C wc -w` on a generated
-50 MB room file and their ratio (target: at most 1.2), zanto's throughput in
-MB/s, zanto's peak resident memory (from /usr/bin/time -v) at 1 MB and at 50 MB
+50 MB room file and their ratio (target: at most 1.2), the range of each one's
+runs and the ratio of each run of zanto to the run of wc -w after it (their
+spread), zanto's throughput in MB/s, zanto's peak resident memory (from /usr/bin/time -v) at 1 MB and at 50 MB
 of input, and for each shape of input the time ratio per doubling of its size
 (2.0 is linear). Runs that are compared alternate (zanto, wc -w, zanto, ...; a
 shape's sizes, small to large, again and again), so that a change in the
@@ -15,8 +16,10 @@ Then a table of the shapes whose whole input is the one file rm12.cg, at the
 largest size the growth section timed them: one long comment line
 (comment-line), lines of short commands (small-commands), blocks nested as
 deep as allowed (nesting), #var lines (vars), one condition of many terms
-(and-terms) and mostly unknown commands and words, each copied with a warning
-(unknown-words). Each row gives the file's size, the median wall time of zanto
+(and-terms), mostly unknown commands and words, each copied with a warning
+(unknown-words), and the same files with standard output and standard error
+in one file, as `zanto rm12.cg >log 2>&1` writes them (unknown-merged). Each
+row gives the file's size, the median wall time of zanto
 and of `LC_ALL=C wc -w` on it, and their ratio (target: at most 3). The
 includes shape has no row: most of what it reads is in other files.
 
@@ -37,8 +40,9 @@ records), against `cat` of the outputs and `zcat` of the records, the two run
 in turn: the median wall time of each and their ratio (target: at most 3).
 
 --quick uses smaller inputs, 200 rooms and fewer runs; --batch-only runs only
-the batch section, --status-only only the status section. The single-file translations go to /dev/null and zanto's
-standard error to a log file (see timed); the inputs, the log and the batch's
+the batch section, --status-only only the status section. The single-file
+translations go to /dev/null and zanto's standard error to a log file (both to
+the log for unknown-merged; see one_run); the inputs, the log and the batch's
 folders are written to a scratch folder removed at the end.
 """
 import argparse
@@ -65,6 +69,7 @@ SHAPES = {
     "nesting": ["1000", "2000", "4000"],
     "includes": ["20000", "40000", "80000"],
     "unknown-words": ["2M", "4M", "8M"],
+    "unknown-merged": ["2M", "4M", "8M"],
 }
 QUICK_SHAPES = {
     "comment-line": ["8M", "16M", "32M"],
@@ -74,9 +79,14 @@ QUICK_SHAPES = {
     "nesting": ["250", "500", "1000"],
     "includes": ["5000", "10000", "20000"],
     "unknown-words": ["512K", "1M", "2M"],
+    "unknown-merged": ["512K", "1M", "2M"],
 }
+# The shapes run with standard output and standard error in one file, and
+# the shape whose files they run on.
+MERGED = {"unknown-merged": "unknown-words"}
 # The shapes whose whole input is rm12.cg, in the order of the table.
-WC_TABLE = ["comment-line", "small-commands", "nesting", "vars", "and-terms", "unknown-words"]
+WC_TABLE = ["comment-line", "small-commands", "nesting", "vars", "and-terms", "unknown-words",
+            "unknown-merged"]
 
 
 def generate(kind, amount, folder):
@@ -85,37 +95,36 @@ def generate(kind, amount, folder):
     os.sync()
 
 
-def timed(command, cwd, runs, log):
-    """The median wall time of the command over the runs, in seconds.
+def one_run(command, cwd, log, merged=False):
+    """The wall time of one run of the command.
 
-    Standard output goes to /dev/null and standard error to the file log, emptied
-    before each run outside the timing. Not to /dev/null as well: when the two
-    streams are one file, zanto writes out the translation before each warning
-    to keep them in order, which costs a write per warning that a run with its
-    warnings kept apart (a terminal, a log) never pays. A file rather than a
-    pipe, so that no reader shares the processors with the timed run.
+    Standard output goes to /dev/null and standard error to the file log,
+    emptied before each run outside the timing: a file, as a user keeps the
+    warnings, rather than a pipe, so that no reader shares the processors
+    with the timed run. With merged, both streams go to the log, as
+    `>log 2>&1` sends them.
     """
-    return timed_side_by_side([(command, cwd)], runs, log)[0]
-
-
-def one_run(command, cwd, log):
-    """The wall time of one run of the command, its streams as timed() says."""
     with open(log, "wb") as err:
         start = time.perf_counter()
-        subprocess.run(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=err,
-                       env=dict(os.environ, LC_ALL="C"))
+        subprocess.run(command, cwd=cwd, stdout=err if merged else subprocess.DEVNULL,
+                       stderr=err, env=dict(os.environ, LC_ALL="C"))
         return time.perf_counter() - start
 
 
-def timed_side_by_side(commands, runs, log):
-    """The median wall time of each (command, folder), the commands run in turn
-    (A B A B ...) so that a drift of the machine's speed during the runs reaches
-    all of them alike."""
+def runs_side_by_side(commands, runs, log):
+    """The wall times of each (command, folder[, merged]) over the runs, the
+    commands run in turn (A B A B ...) so that a drift of the machine's speed
+    during the runs reaches all of them alike."""
     times = [[] for _ in commands]
     for _ in range(runs):
-        for (command, cwd), kept in zip(commands, times):
-            kept.append(one_run(command, cwd, log))
-    return [statistics.median(kept) for kept in times]
+        for (command, cwd, *merged), kept in zip(commands, times):
+            kept.append(one_run(command, cwd, log, *merged))
+    return times
+
+
+def timed_side_by_side(commands, runs, log):
+    """The median wall time of each command of runs_side_by_side."""
+    return [statistics.median(kept) for kept in runs_side_by_side(commands, runs, log)]
 
 
 def cpu_and_wall(command, cwd):
@@ -150,12 +159,20 @@ def single_file_sections(zanto, scratch, quick, runs):
     generate("room", big, big_dir)
     room = ["rm12.cg"]
     size_mb = os.path.getsize(os.path.join(big_dir, "rm12.cg")) / 1e6
-    t_zanto, t_wc = timed_side_by_side([([zanto] + room, big_dir), (["wc", "-w"] + room, big_dir)],
-                                       runs, log)
-    print(f"room file: {size_mb:.1f} MB, median of {runs} runs")
-    print(f"  zanto      {t_zanto:7.3f} s  {size_mb / t_zanto:7.1f} MB/s")
-    print(f"  wc -w      {t_wc:7.3f} s  {size_mb / t_wc:7.1f} MB/s")
+    zanto_runs, wc_runs = runs_side_by_side(
+        [([zanto] + room, big_dir), (["wc", "-w"] + room, big_dir)], runs, log)
+    t_zanto, t_wc = statistics.median(zanto_runs), statistics.median(wc_runs)
+    # Each run of zanto against the run of wc -w right after it: the spread
+    # of the ratio over the runs.
+    paired = sorted(z / w for z, w in zip(zanto_runs, wc_runs))
+    print(f"room file: {size_mb:.1f} MB, median of {runs} runs (range)")
+    print(f"  zanto      {t_zanto:7.3f} s  {size_mb / t_zanto:7.1f} MB/s"
+          f"  ({min(zanto_runs):.3f} to {max(zanto_runs):.3f} s)")
+    print(f"  wc -w      {t_wc:7.3f} s  {size_mb / t_wc:7.1f} MB/s"
+          f"  ({min(wc_runs):.3f} to {max(wc_runs):.3f} s)")
     print(f"  ratio zanto / wc -w: {t_zanto / t_wc:.2f}  (target: at most 1.2)")
+    print(f"  ratio of each run to the wc -w run after it, smallest first: "
+          + " ".join(f"{r:.2f}" for r in paired))
     small_kb, big_kb = peak_kb([zanto] + room, small_dir), peak_kb([zanto] + room, big_dir)
     print(f"peak memory: {small_kb} KB at 1 MB, {big_kb} KB at {size_mb:.0f} MB"
           f"  (difference {big_kb - small_kb} KB, target: at most 2048)")
@@ -166,10 +183,10 @@ def single_file_sections(zanto, scratch, quick, runs):
         # Every size of the shape, and wc -w on the largest, timed in turn.
         folders = [os.path.join(scratch, f"{kind}-{amount}") for amount in sizes]
         for amount, folder in zip(sizes, folders):
-            generate(kind, amount, folder)
-        commands = [([zanto] + room, folder) for folder in folders]
+            generate(MERGED.get(kind, kind), amount, folder)
+        commands = [([zanto] + room, folder, kind in MERGED) for folder in folders]
         if kind in WC_TABLE:
-            commands.append((["wc", "-w"] + room, folders[-1]))
+            commands.append((["wc", "-w"] + room, folders[-1], kind in MERGED))
         times = timed_side_by_side(commands, runs, log)
         if kind in WC_TABLE:
             t_wc = times.pop()

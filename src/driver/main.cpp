@@ -8,18 +8,23 @@
 #include <string>
 #include <vector>
 
-#include "driver/zanto.h"
 #include "batch/tempfiles.h"
+#include "driver/zanto.h"
 
 namespace {
 
-/// True when standard output and standard error write one file (a merged
-/// stream, a terminal), so that each message must keep its place after the
-/// translation written before it.
-bool OutputAndErrorShareAFile() {
+/// How standard output and standard error stand to each other.
+enum class Streams {
+  OneFile,  ///< they write one file (a merged stream, a terminal)
+  Apart,    ///< they write different files
+  Unknown,  ///< one of them cannot be looked at (it may be closed)
+};
+
+Streams HowStreamsStand() {
   struct stat out, err;
-  if (fstat(1, &out) != 0 || fstat(2, &err) != 0) return true;
-  return out.st_dev == err.st_dev && out.st_ino == err.st_ino;
+  if (fstat(1, &out) != 0 || fstat(2, &err) != 0) return Streams::Unknown;
+  bool same = out.st_dev == err.st_dev && out.st_ino == err.st_ino;
+  return same ? Streams::OneFile : Streams::Apart;
 }
 
 }  // namespace
@@ -42,16 +47,25 @@ int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
   std::ios::sync_with_stdio(false);
-  bool sharedFile = OutputAndErrorShareAFile();
+  Streams streams = HowStreamsStand();
+  std::vector<std::string> args(argv, argv + argc);
+  // When the two streams write one file, the messages go into the
+  // translation's stream: one buffer keeps them in their places among the
+  // translation's text, and a message costs no write of its own. The buffer
+  // is written when it is full, when a batch ends a group of files and when
+  // the run ends.
+  if (streams == Streams::OneFile) return Run(args, std::cout, std::cout, true);
   // Messages that go to a file of their own need not each be written at
   // once, nor wait for the translation to be written before them: a run that
   // warns about every word of a large file would spend its time writing them
   // one by one. What is left is written when the program ends (a batch writes
   // its report at each group of files).
-  if (!sharedFile) {
+  if (streams == Streams::Apart) {
     std::cerr.unsetf(std::ios::unitbuf);
     std::cerr.tie(nullptr);
   }
-  std::vector<std::string> args(argv, argv + argc);
-  return Run(args, std::cout, std::cerr, sharedFile);
+  // Streams that cannot be told apart keep each message in its place
+  // after the translation written before it, and each message goes to the
+  // error stream at once: one of the two may be closed.
+  return Run(args, std::cout, std::cerr, streams != Streams::Apart);
 }

@@ -13,6 +13,7 @@
 /// Every run starts from the program's initial state. sharedFile says that
 /// out and err write one file (a merged stream), so that a message must wait
 /// for the translation written before it; otherwise the translation is handed
-/// on in large pieces.
+/// on in large pieces. When out and err are the same stream, a message goes
+/// into the translation's buffer at its place, with no write of its own.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
         bool sharedFile = true);

@@ -2,9 +2,10 @@
 // drops what is produced while an included file is read unless the verbose
 // switch was given. Text that passes is gathered in a buffer of the gate's own
 // and handed to the sink stream in large chunks; flush() hands on the rest.
-// The driver flushes at the end of each translation, and before every message
-// to the error stream when the two streams write one file, so that they keep
-// their order there.
+// The driver flushes at the end of each translation. When the messages go to
+// the very stream the translation goes to (the two streams write one file),
+// a message enters the gate's buffer at its place, past the gate, so that the
+// order holds without a write of its own.
 #pragma once
 
 #include <cstddef>
@@ -111,6 +112,14 @@ class Output {
   }
   /// Writes the text gated as at the given file depth.
   Output& writeAt(int depth, const char* text);
+  /// Puts a message in after the text written so far, whatever the gate
+  /// says: for a message to the stream that is the sink (see writesTo).
+  void message(std::string_view text) { buffer_.append(text.data(), text.size()); }
+  /// True when the sink writes into the same buffer as the stream, so that
+  /// a message to the stream belongs in the gate's buffer to keep its place.
+  bool writesTo(const std::ostream& stream) const {
+    return buffer_.sink && buffer_.sink->rdbuf() == stream.rdbuf();
+  }
 
   /// Flushes what was written to the old sink, then writes to the new one
   /// (null: the text is dropped).

@@ -165,7 +165,11 @@ void Warn(Translation& t, const std::string& message) {
 
 void Warn(Translation& t, std::initializer_list<std::string_view> message) {
   ++t.warningCount;
-  if (t.keepOrder) t.out.flush();
+  // A message to the translation's own stream goes into the gate's buffer
+  // at its place; to another stream that shares the file, it waits for the
+  // translation written before it.
+  const bool intoOutput = t.keepOrder && t.out.writesTo(t.err);
+  if (t.keepOrder && !intoOutput) t.out.flush();
   if (t.is.current) {
     // The place is made again only when the line or the source changed: a
     // line may give many warnings.
@@ -193,8 +197,12 @@ void Warn(Translation& t, std::initializer_list<std::string_view> message) {
     if (held.size() >= HELD_WARNINGS_BLOCK) t.handOnWarnings();
     return;
   }
-  // Nothing is held when the streams share a file: the line goes at once, in
-  // one write, also to an unbuffered stream.
-  t.err.write(held.data(), static_cast<std::streamsize>(held.size()));
+  // Nothing is held when the streams share a file: the line goes at once,
+  // into the translation's buffer or in one write, also to an unbuffered
+  // stream.
+  if (intoOutput)
+    t.out.message(held);
+  else
+    t.err.write(held.data(), static_cast<std::streamsize>(held.size()));
   held.clear();
 }

@@ -17,6 +17,23 @@
 
 class TblList;
 
+/// Memory for the large arrays of a table: an array of 2 MB or more is laid
+/// on huge pages where the system allows it, so that filling it costs a
+/// page fault per 2 MB instead of one per 4 KB.
+void* AllocateLarge(size_t bytes);
+void FreeLarge(void* block, size_t bytes);
+
+template <typename T>
+struct LargeAllocator {
+  using value_type = T;
+  LargeAllocator() = default;
+  template <typename U>
+  LargeAllocator(const LargeAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(AllocateLarge(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) { FreeLarge(p, n * sizeof(T)); }
+  friend bool operator==(const LargeAllocator&, const LargeAllocator&) { return true; }
+};
+
 /// One bucket: a list that can be searched by name.
 class HashList : public List {
  public:
@@ -37,15 +54,22 @@ class HashList : public List {
 class HashTbl : public Object {
  public:
   HashTbl(int size, const char* name);
+  ~HashTbl() override;
 
   /// Puts o first in the bucket its hash gives.
   Object* add(Object* o);
+  /// add for an object whose name has the NameHash given (see expect).
+  Object* add(Object* o, size_t hash);
   /// Takes o out of its bucket (by identity); null if it is not there.
   Object* remove(Object* o);
   /// The most recently added object named name, or null.
   Object* lookup(const char* name);
   /// lookup with the name's NameHash already worked out.
   Object* lookup(std::string_view name, size_t hash);
+  /// Tells the table that an object of the name is about to be added: it
+  /// starts fetching the place where the name goes, so that the work of
+  /// making the object hides the wait. Returns the name's NameHash.
+  size_t expect(std::string_view name) const;
   /// Writes the name and the bucket statistics.
   void show(std::ostream& out) const override;
   /// Empties every bucket; the objects are not destroyed.
@@ -58,34 +82,67 @@ class HashTbl : public Object {
 
  private:
   /// A name that has been added, with the objects of that name a lookup can
-  /// find, the latest last (none once they have all been removed).
+  /// find, the latest last (none once they have all been removed). Its text
+  /// is kept in the table's own blocks of characters.
   struct Name {
-    std::string text;
-    size_t hash;
+    const char* text;
+    size_t length;
     Object* latest = nullptr;  ///< the object a lookup finds; null when none is left
     /// The objects added before it, the latest last; made when a second
     /// object of the name comes, which few names have.
     std::unique_ptr<std::vector<Object*>> earlier;
+    std::string_view view() const { return {text, length}; }
   };
+  /// A place of the index: the number of a name, with the high half of the
+  /// name's hash (its tag), so that a probe passes other names without
+  /// reading them. The tag's high bits choose the name's first slot.
+  struct Slot {
+    int32_t index = -1;  ///< -1: free
+    uint32_t tag = 0;
+  };
+  static uint32_t TagOf(size_t hash) { return static_cast<uint32_t>(uint64_t{hash} >> 32); }
 
   /// The number of the bucket o belongs to.
   unsigned bucketOf(const Object* o) const;
   /// True when a lookup by o's name reaches o's bucket.
   bool findable(const Object* o, unsigned bucket) const;
-  /// The index in names_ of the name, or -1.
+  /// The index of the name, or -1.
   int find(std::string_view name, size_t hash) const;
   /// The entry of the name, made when it is new.
-  Name& entry(std::string_view name);
+  Name& entry(std::string_view name, size_t hash);
   /// Makes twice as many slots and places every name again.
   void rehash();
+  /// The first slot a name of that tag may take.
+  size_t home(uint32_t tag) const { return tag >> (32 - slotBits_); }
+  /// Puts the slot's name in the first free slot from its home on.
+  void place(Slot placed);
+  /// The name of that number.
+  Name& nameAt(size_t index) const;
+  /// A new name at the end, its text copied into the table's blocks.
+  Name& newName(std::string_view text);
+  /// Destroys every name and gives back their blocks.
+  void freeNames();
 
   /// The search list this table is in; told of every change to a name.
   TblList* searchedBy_ = nullptr;
   friend class TblList;
 
   std::vector<int> counts_;  ///< the number of objects in each bucket
-  std::vector<Name> names_;  ///< every name added since the table was made or cleared
-  std::vector<int> slots_;   ///< open addressing over names_: an index, or -1 when free
+  /// Every name added since the table was made or cleared, in blocks that
+  /// never move: block k has room for FIRST_NAMES << k names, so a table of
+  /// a few names stays small and one of many copies none of them as it
+  /// grows. A name is made in its block when it is added: the room not yet
+  /// used costs the system nothing.
+  std::vector<Name*> nameBlocks_;
+  size_t nameCount_ = 0;
+  static constexpr size_t FIRST_NAMES = 16;
+  /// The names' characters, in blocks that never move.
+  std::vector<std::unique_ptr<char[]>> textBlocks_;
+  char* textFree_ = nullptr;  ///< the room left in the last block
+  size_t textLeft_ = 0;
+  size_t textBlockSize_ = 0;
+  std::vector<Slot, LargeAllocator<Slot>> slots_;  ///< open addressing over the names
+  int slotBits_ = 0;  ///< slots_ has 2^slotBits_ slots (when it has any)
   /// Every other object (unnamed, or hashed apart from its name) with its bucket.
   std::vector<std::pair<Object*, unsigned>> others_;
 };
@@ -188,6 +245,7 @@ class TblList : public List {
   /// The first object of the name in the tables, in list order.
   Object* ask(std::string_view name, size_t hash);
 
-  std::vector<Known> known_;  ///< the slots, by the name's hash; made at the first lookup
+  std::vector<Known> known_;         ///< the slots, by the name's hash; made at the first lookup
+  std::vector<size_t> knownHashes_;  ///< the hash each slot holds, side by side
   std::array<KnownChar, 256> knownChars_{};  ///< the names of one character, by the character
 };

@@ -24,8 +24,10 @@ void Symbol::show(std::ostream& out) const {
 }
 
 Symbol* AddSymbol(SymbolTables& tables, HashTbl& table, const char* name, int type, int value) {
+  // The table fetches the name's place while the symbol is made.
+  size_t hash = table.expect(name);
   Symbol* symbol = &tables.owned.emplace_back(name, type);
-  table.add(symbol);
+  table.add(symbol, hash);
   symbol->value = static_cast<int16_t>(value);
   return symbol;
 }

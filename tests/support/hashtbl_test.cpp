@@ -129,6 +129,53 @@ TEST(HashTbl, ManyNamesInFewBuckets) {
     EXPECT_EQ(table.lookup(("n" + std::to_string(i)).c_str()), objects[i].get());
 }
 
+/// Enough names that the table grows many times and its arrays reach the
+/// size laid on huge pages; names that repeat, a name longer than a block of
+/// text, removals, and a table cleared and filled again.
+TEST(HashTbl, ManyNamesThroughGrowthRemovalAndClear) {
+  HashTbl table(89, "variables");
+  const int count = 300000;
+  std::vector<std::unique_ptr<Object>> objects, again;
+  const std::string longName(100000, 'x');
+  auto nameOf = [](int i) { return "v" + std::to_string(i); };
+  for (int i = 0; i < count; ++i) {
+    objects.push_back(std::make_unique<Object>(nameOf(i).c_str()));
+    table.add(objects.back().get());
+    if (i % 7 == 0) {  // a second object of the name shadows the first
+      again.push_back(std::make_unique<Object>(nameOf(i).c_str()));
+      table.add(again.back().get());
+    }
+    if (i == count / 2) {
+      objects.push_back(std::make_unique<Object>(longName.c_str()));
+      table.add(objects.back().get());
+    }
+  }
+  Object* longObject = objects[static_cast<size_t>(count / 2 + 1)].get();
+  EXPECT_EQ(table.lookup(longName.c_str()), longObject);
+  EXPECT_EQ(table.lookup(longName.substr(1).c_str()), nullptr);
+  for (int i = 0, shadowed = 0; i < count; ++i) {
+    size_t at = static_cast<size_t>(i + (i > count / 2 ? 1 : 0));
+    Object* expected =
+        i % 7 == 0 ? again[static_cast<size_t>(shadowed++)].get() : objects[at].get();
+    ASSERT_EQ(table.lookup(nameOf(i).c_str()), expected) << nameOf(i);
+  }
+  EXPECT_EQ(table.lookup(nameOf(count).c_str()), nullptr);
+  // Taking the second object out shows the first again; taking the only one out, none.
+  EXPECT_EQ(table.remove(again[1].get()), again[1].get());
+  EXPECT_EQ(table.lookup(nameOf(7).c_str()), objects[7].get());
+  EXPECT_EQ(table.remove(objects[8].get()), objects[8].get());
+  EXPECT_EQ(table.lookup(nameOf(8).c_str()), nullptr);
+
+  table.clear();
+  EXPECT_EQ(table.lookup(nameOf(9).c_str()), nullptr);
+  EXPECT_EQ(table.lookup(longName.c_str()), nullptr);
+  table.add(objects[9].get());
+  table.add(longObject);
+  EXPECT_EQ(table.lookup(nameOf(9).c_str()), objects[9].get());
+  EXPECT_EQ(table.lookup(longName.c_str()), longObject);
+  EXPECT_EQ(table.lookup(nameOf(10).c_str()), nullptr);
+}
+
 class TblListTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -70,6 +70,42 @@ TEST(DriverTest, WarningsToAStreamApartKeepTheirOrderBeforeAFatalError) {
   fs::remove_all(dir);
 }
 
+/// Warnings into the stream the translation goes to (the two streams on one
+/// file): each keeps its place among the translation's text, also when they
+/// fill the buffer many times over, and an error that ends the run comes
+/// after everything written before it.
+TEST(DriverTest, WarningsInTheTranslationsStreamKeepTheirPlaces) {
+  fs::path dir = fs::temp_directory_path() / ("zanto_merged_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::string room = (dir / "rm1.cg").string();
+  const int lines = 6000;
+  const std::string header =
+      "ZANTO -- QEX to VYR source code translator\n"
+      ";;; rm1\n\n\n(script# 1)\n\n(public rm1 0)\n\n\n";
+  std::string source, expected = header;
+  for (int line = 1; line <= lines; ++line) {
+    std::string word = "xyzzy" + std::to_string(line);
+    source += word + "\n";
+    expected += room + ":" + std::to_string(line) + ": Unknown token: " + word + "\n" + word;
+  }
+  struct Case {
+    std::string ending;  // what the source ends with
+    std::string tail;    // what the run writes after the last word
+    int status;
+  };
+  const Case cases[] = {
+      {"", ")\n)\n", 0},
+      {"\"open", room + ":" + std::to_string(lines + 1) + ": Unexpected end of input\n", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ending);
+    std::ofstream(room, std::ios::trunc) << source << c.ending;
+    std::ostringstream merged;
+    EXPECT_EQ(::Run({"zanto", room}, merged, merged, true), c.status);
+    EXPECT_EQ(merged.str(), expected + c.tail);
+  }
+  fs::remove_all(dir);
+}
+
 TEST(DriverTest, UsageNamesTheProgram) {
   Result result = RunZanto({"/usr/local/bin/ZANTO.EXE"});
   EXPECT_EQ(result.status, 1);
