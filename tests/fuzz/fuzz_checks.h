@@ -157,15 +157,18 @@ inline Outcome RunOnce(const std::vector<std::string>& args) {
 struct Mode {
   bool verbose = false;
   bool batch = false;
+  bool writesNothing = false;  ///< -n, --dry-run, --status, --undo: a batch that changes nothing
 };
 
 inline Mode ModeOf(const std::vector<std::string>& args) {
   Mode mode;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg.size() < 2 || arg[0] != '-') continue;
+    if (arg == "--dry-run" || arg == "--status" || arg == "--undo") mode.writesNothing = true;
+    if (arg.size() < 2 || arg[0] != '-' || arg[1] == '-') continue;
     for (size_t j = 1; j < arg.size(); ++j) {
       if (arg[j] == 'v') mode.verbose = true;
+      if (arg[j] == 'n') mode.writesNothing = true;
       if (arg[j] == 'o') {
         mode.batch = true;
         break;
@@ -338,14 +341,31 @@ inline void CheckBatch(const std::vector<std::string>& args, const Files& inputs
   }
 }
 
+/// A preview, a status or an undo over a folder no batch wrote: no file
+/// besides the inputs may be there afterwards, not even the folder.
+inline void CheckNothingWritten(const std::vector<std::string>& args, const Files& inputs,
+                                const Outcome& outcome) {
+  for (auto it = fs::recursive_directory_iterator("."); it != fs::recursive_directory_iterator();
+       ++it) {
+    std::string path = fs::relative(it->path(), ".").lexically_normal().generic_string();
+    if (inputs.count(path)) continue;
+    // A folder holding an input was laid out with it.
+    auto after = inputs.lower_bound(path + "/");
+    if (it->is_directory() && after != inputs.end() && after->first.rfind(path + "/", 0) == 0)
+      continue;
+    Fail("a run that changes nothing left " + path, args, outcome);
+  }
+}
+
 /// Runs the command line on the files twice, each time from the same files,
 /// and checks both runs.
 inline void CheckRun(const std::vector<std::string>& args, const Files& files) {
   LayOut(files);
   Outcome first = RunOnce(args);
   CheckOutcome(args, first);
-  bool batch = ModeOf(args).batch;
-  if (batch) CheckBatch(args, files, first);
+  Mode mode = ModeOf(args);
+  if (mode.batch && mode.writesNothing) CheckNothingWritten(args, files, first);
+  if (mode.batch && !mode.writesNothing) CheckBatch(args, files, first);
   LayOut(files);
   Outcome second = RunOnce(args);
   if (second != first) Fail("a second run of the same input differs", args, second);

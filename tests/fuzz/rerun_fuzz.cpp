@@ -921,6 +921,20 @@ bool CheckJournal(const Game& game, const Plan& plan, const std::vector<Before>&
   return true;
 }
 
+/// Whether the folder is one of kept generations: a folder holding files
+/// named as outputs of the game, each a gzip member.
+bool HoldsOnlyKeptOutputs(const Game& game, const fs::path& folder) {
+  if (!fs::is_directory(fs::symlink_status(folder))) return false;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    bool named = false;
+    for (const auto& unit : game.units)
+      named = named || fs::path(unit.output).filename() == entry.path().filename();
+    if (!named || !entry.is_regular_file() || !fuzz::Gunzip(fuzz::ReadFile(entry.path())))
+      return false;
+  }
+  return true;
+}
+
 /// The folders: nothing outside the output folder changed; in the record
 /// folder only records (and the journal when it stays), in the output folder
 /// only outputs and the record folder.
@@ -945,6 +959,8 @@ void CheckFolders(const Game& game, const Plan& plan, bool journalStays,
   if (fs::exists(recordFolder)) {
     for (const auto& entry : fs::directory_iterator(recordFolder)) {
       std::string path = entry.path().lexically_normal().generic_string();
+      if (entry.path().filename() == ".zanto" && HoldsOnlyKeptOutputs(game, entry.path()))
+        continue;  // the generations kept before merges, for --undo
       if (!wanted.count(path)) Fail("the record folder holds " + path, args, outcome);
     }
     wanted.insert(recordFolder.generic_string());
