@@ -186,12 +186,17 @@ void WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-/// How many times each line occurs in the text; with `loose`, a line counts
-/// without its line feed.
+/// How many times each line occurs in the text, the CR of a CR LF end left
+/// out (the merge compares lines so, and gives the lines it takes from one
+/// side the other side's CR LF ends); with `loose`, a line counts without its
+/// line feed.
 std::map<std::string, long> LineCounts(const std::string& text, bool loose) {
   std::map<std::string, long> counts;
   for (std::string line : SplitLines(text)) {
-    if (loose && !line.empty() && line.back() == '\n') line.pop_back();
+    bool ended = !line.empty() && line.back() == '\n';
+    if (ended) line.pop_back();
+    if (ended && !line.empty() && line.back() == '\r') line.pop_back();
+    if (ended && !loose) line += '\n';
     ++counts[line];
   }
   return counts;
