@@ -14,23 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "../support/test_util.h"
 #include "batch/unidiff.h"
 #include "driver/zanto.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 bool HavePatch() {
   return std::system("patch --version >/dev/null 2>&1") == 0;
@@ -43,7 +33,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     struct stat st;
     lstat(entry.path().c_str(), &st);
-    std::string bytes = entry.is_regular_file() ? ReadFile(entry.path()) : "<folder>";
+    std::string bytes = entry.is_regular_file() ? ScratchDir::Read(entry.path()) : "<folder>";
     entries[fs::relative(entry.path(), folder).string()] =
         bytes + "|" + std::to_string(st.st_mode) + "|" + std::to_string(st.st_mtim.tv_sec) + "." +
         std::to_string(st.st_mtim.tv_nsec);
@@ -51,19 +41,8 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
   return entries;
 }
 
-class PreviewTest : public testing::Test {
+class PreviewTest : public ScratchDir {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zanto_preview_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    home_ = fs::current_path();
-    dir_ = pattern;
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(dir_);
-  }
   int RunZanto(const std::vector<std::string>& args, std::string& out, std::string& err) {
     std::ostringstream outStream, errStream;
     int status = ::Run(args, outStream, errStream);
@@ -74,14 +53,13 @@ class PreviewTest : public testing::Test {
   /// Applies the diff with `patch -p0` in the folder; the text patch printed
   /// when it failed.
   std::string Patch(const fs::path& folder, const std::string& diff) {
-    WriteFile(dir_ / "diff", diff);
+    ScratchDir::Write(dir_ / "diff", diff);
     std::string command = "cd '" + folder.string() +
                           "' && patch -p0 --no-backup-if-mismatch -s <'" +
                           (dir_ / "diff").string() + "' >'" + (dir_ / "said").string() + "' 2>&1";
-    return std::system(command.c_str()) == 0 ? "" : "patch failed: " + ReadFile(dir_ / "said");
+    return std::system(command.c_str()) == 0 ? ""
+                                             : "patch failed: " + ScratchDir::Read(dir_ / "said");
   }
-
-  fs::path home_, dir_;
 };
 
 /// A text of `lines` lines drawn from a few, so that edits meet equal lines.
@@ -131,7 +109,7 @@ TEST_F(PreviewTest, TheDiffAppliedWithPatchGivesTheTextAfter) {
     if (fresh)
       fs::remove("vyr/rm1.vyr");
     else
-      WriteFile("vyr/rm1.vyr", before);
+      ScratchDir::Write("vyr/rm1.vyr", before);
     std::string diff =
         UnifiedDiff("vyr/rm1.vyr", "vyr/rm1.vyr (after the run)",
                     fresh ? std::nullopt : std::optional<std::string>(before), after);
@@ -140,7 +118,7 @@ TEST_F(PreviewTest, TheDiffAppliedWithPatchGivesTheTextAfter) {
       continue;
     }
     ASSERT_EQ(Patch(dir_, diff), "") << "trial " << trial << ":\n" << diff;
-    ASSERT_EQ(ReadFile("vyr/rm1.vyr"), after) << "trial " << trial << ":\n" << diff;
+    ASSERT_EQ(ScratchDir::Read("vyr/rm1.vyr"), after) << "trial " << trial << ":\n" << diff;
   }
 }
 
@@ -176,19 +154,19 @@ TEST(UnifiedDiffTest, HunksAsDiffWritesThem) {
 /// A game of three rooms translated once, then worked on: one output edited
 /// by hand, its source and another's changed, a new room added.
 void MakeWorkedOnGame(std::string& err) {
-  WriteFile("defs.h", "#var score 3\n#flag lit 4\n");
-  WriteFile("rm1.cg", "#include defs.h\nscore = 1;\nscore = 2;\nscore = 3;\nscore = 4;\n");
-  WriteFile("rm2.cg", "#include defs.h\nif (isset(lit)) { score = 9; }\n");
-  WriteFile("rm3.cg", "#include defs.h\n:top\nscore = 5;\ngoto top\n");
+  ScratchDir::Write("defs.h", "#var score 3\n#flag lit 4\n");
+  ScratchDir::Write("rm1.cg", "#include defs.h\nscore = 1;\nscore = 2;\nscore = 3;\nscore = 4;\n");
+  ScratchDir::Write("rm2.cg", "#include defs.h\nif (isset(lit)) { score = 9; }\n");
+  ScratchDir::Write("rm3.cg", "#include defs.h\n:top\nscore = 5;\ngoto top\n");
   std::ostringstream out, errStream;
   ::Run({"zanto", "-ovyr", "rm1.cg", "rm2.cg", "rm3.cg"}, out, errStream);
   err = errStream.str();
-  std::string hand = ReadFile("vyr/rm1.vyr");
+  std::string hand = ScratchDir::Read("vyr/rm1.vyr");
   hand.replace(hand.find("(= _score 2)"), 12, "(= _score 2) ; kept by hand");
-  WriteFile("vyr/rm1.vyr", hand);
-  WriteFile("rm1.cg", "#include defs.h\nscore = 1;\nscore = 2;\nscore = 3;\nscore = 40;\n");
-  WriteFile("rm3.cg", "#include defs.h\n:top\nscore = 6;\ngoto top\n");
-  WriteFile("rm4.cg", "#include defs.h\nscore = 7;\n");
+  ScratchDir::Write("vyr/rm1.vyr", hand);
+  ScratchDir::Write("rm1.cg", "#include defs.h\nscore = 1;\nscore = 2;\nscore = 3;\nscore = 40;\n");
+  ScratchDir::Write("rm3.cg", "#include defs.h\n:top\nscore = 6;\ngoto top\n");
+  ScratchDir::Write("rm4.cg", "#include defs.h\nscore = 7;\n");
 }
 
 TEST_F(PreviewTest, APreviewChangesNothingAndItsDiffGivesTheRunsOutputs) {
@@ -224,11 +202,13 @@ TEST_F(PreviewTest, APreviewChangesNothingAndItsDiffGivesTheRunsOutputs) {
 
   ASSERT_EQ(Patch(dir_ / "game", diff), "");
   for (const char* name : {"rm1.vyr", "rm2.vyr", "rm3.vyr", "rm4.vyr"})
-    EXPECT_EQ(ReadFile(fs::path("game/vyr") / name), ReadFile(fs::path("ran/vyr") / name)) << name;
+    EXPECT_EQ(ScratchDir::Read(fs::path("game/vyr") / name),
+              ScratchDir::Read(fs::path("ran/vyr") / name))
+        << name;
 }
 
 TEST_F(PreviewTest, APreviewMakesNoFolder) {
-  WriteFile("rm1.cg", "#var score 3\nscore = 1;\n");
+  ScratchDir::Write("rm1.cg", "#var score 3\nscore = 1;\n");
   std::string out, err;
   EXPECT_EQ(RunZanto({"zanto", "--dry-run", "-onew/vyr", "rm1.cg"}, out, err), 0);
   EXPECT_FALSE(fs::exists("new"));

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "../support/test_util.h"
 #include "batch/recordfile.h"
 #include "driver/zanto.h"
 
@@ -17,30 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-class StatusTest : public testing::Test {
+class StatusTest : public ScratchDir {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zanto_status_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    home_ = fs::current_path();
-    dir_ = pattern;
-    fs::current_path(dir_);
+    ScratchDir::SetUp();
     fs::create_directories("vyr/.zanto");
-  }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(dir_);
   }
   int Status(std::string& out) {
     std::ostringstream outStream, err;
@@ -48,35 +30,33 @@ class StatusTest : public testing::Test {
     out = outStream.str();
     return status;
   }
-
-  fs::path home_, dir_;
 };
 
 TEST_F(StatusTest, AnUpdateLeftInTheJournalCountsAsMade) {
   const std::string older = ";;; rm1\n(= _score 1)\n", newer = ";;; rm1\n(= _score 2)\n";
-  WriteFile("rm1.cg", "");
-  WriteFile("vyr/rm1.vyr", newer);
-  WriteFile("vyr/.zanto/rm1.vyr", EncodeRecord({older, "../rm1.cg"}));
+  ScratchDir::Write("rm1.cg", "");
+  ScratchDir::Write("vyr/rm1.vyr", newer);
+  ScratchDir::Write("vyr/.zanto/rm1.vyr", EncodeRecord({older, "../rm1.cg"}));
   std::string out;
   EXPECT_EQ(Status(out), 0);
   EXPECT_EQ(out,
             "vyr/rm1.vyr: changed by hand (0 marked lines left)\n"
             "1 of 1 outputs finished (0 marked lines left, 0 conflicts).\n");
   const std::string journal = EncodeJournal({"rm1.vyr", {newer, "../rm1.cg"}, newer});
-  WriteFile("vyr/.zanto/.zanto-journal", journal);
+  ScratchDir::Write("vyr/.zanto/.zanto-journal", journal);
   EXPECT_EQ(Status(out), 0);
   EXPECT_EQ(out,
             "vyr/rm1.vyr: as translated (0 marked lines left)\n"
             "1 of 1 outputs finished (0 marked lines left, 0 conflicts).\n");
-  EXPECT_EQ(ReadFile("vyr/.zanto/.zanto-journal"), journal);
-  EXPECT_EQ(DecodeRecord(ReadFile("vyr/.zanto/rm1.vyr")).record.text, older);
+  EXPECT_EQ(ScratchDir::Read("vyr/.zanto/.zanto-journal"), journal);
+  EXPECT_EQ(DecodeRecord(ScratchDir::Read("vyr/.zanto/rm1.vyr")).record.text, older);
 }
 
 TEST_F(StatusTest, AStrayMarkerOfACrLfFileIsAConflict) {
   const std::string text = ";;; rm1\r\n(= _score 1)\r\n=======\r\n;============ x\r\n";
-  WriteFile("rm1.cg", "");
-  WriteFile("vyr/rm1.vyr", text);
-  WriteFile("vyr/.zanto/rm1.vyr", EncodeRecord({";;; rm1\r\n", "../rm1.cg"}));
+  ScratchDir::Write("rm1.cg", "");
+  ScratchDir::Write("vyr/rm1.vyr", text);
+  ScratchDir::Write("vyr/.zanto/rm1.vyr", EncodeRecord({";;; rm1\r\n", "../rm1.cg"}));
   std::string out;
   EXPECT_EQ(Status(out), 1);
   EXPECT_EQ(out,

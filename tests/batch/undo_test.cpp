@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/test_util.h"
 #include "batch/batch.h"
 #include "batch/kept.h"
 #include "batch/posixdisk.h"
@@ -26,19 +27,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
 std::string RecordText(const fs::path& path) {
-  DecodedRecord decoded = DecodeRecord(ReadFile(path));
+  DecodedRecord decoded = DecodeRecord(ScratchDir::Read(path));
   return decoded.error.empty() ? decoded.record.text : "<damaged: " + decoded.error + ">";
 }
 
@@ -135,28 +125,30 @@ class UndoTest : public testing::Test {
   /// by hand, the sources of rm1, rm2 and rm3 changed (rm2's on the line
   /// edited by hand), rm4 new.
   void MakeGame() {
-    WriteFile("defs.h", "#var score 3\n");
-    WriteFile("rm1.cg", "#include defs.h\nscore = 1;\nscore = 2;\nscore = 3;\nscore = 4;\n");
-    WriteFile("rm2.cg", "#include defs.h\nscore = 5;\nscore = 6;\n");
-    WriteFile("rm3.cg", "#include defs.h\nscore = 7;\n");
+    ScratchDir::Write("defs.h", "#var score 3\n");
+    ScratchDir::Write("rm1.cg",
+                      "#include defs.h\nscore = 1;\nscore = 2;\nscore = 3;\nscore = 4;\n");
+    ScratchDir::Write("rm2.cg", "#include defs.h\nscore = 5;\nscore = 6;\n");
+    ScratchDir::Write("rm3.cg", "#include defs.h\nscore = 7;\n");
     std::string err;
     RunZanto({"zanto", "-ovyr", "rm1.cg", "rm2.cg", "rm3.cg"}, err);
     HandEdit("vyr/rm1.vyr", "(= _score 2)", "(= _score 2) ; by hand");
     HandEdit("vyr/rm2.vyr", "(= _score 6)", "(= _score 66)");
-    WriteFile("rm1.cg", "#include defs.h\nscore = 1;\nscore = 2;\nscore = 3;\nscore = 40;\n");
-    WriteFile("rm2.cg", "#include defs.h\nscore = 5;\nscore = 60;\n");
-    WriteFile("rm3.cg", "#include defs.h\nscore = 70;\n");
-    WriteFile("rm4.cg", "#include defs.h\nscore = 8;\n");
+    ScratchDir::Write("rm1.cg",
+                      "#include defs.h\nscore = 1;\nscore = 2;\nscore = 3;\nscore = 40;\n");
+    ScratchDir::Write("rm2.cg", "#include defs.h\nscore = 5;\nscore = 60;\n");
+    ScratchDir::Write("rm3.cg", "#include defs.h\nscore = 70;\n");
+    ScratchDir::Write("rm4.cg", "#include defs.h\nscore = 8;\n");
     for (const std::string& name : MERGED) {
-      before_[name] = ReadFile(fs::path("vyr") / name);
+      before_[name] = ScratchDir::Read(fs::path("vyr") / name);
       beforeRecord_[name] = RecordText(fs::path("vyr/.zanto") / name);
     }
   }
   void HandEdit(const fs::path& path, const std::string& line, const std::string& by) {
-    std::string text = ReadFile(path);
+    std::string text = ScratchDir::Read(path);
     ASSERT_NE(text.find(line), std::string::npos);
     text.replace(text.find(line), line.size(), by);
-    WriteFile(path, text);
+    ScratchDir::Write(path, text);
   }
 
   /// A fresh copy of the worked-on game as `name`, the current folder.
@@ -179,7 +171,7 @@ class UndoTest : public testing::Test {
         << err;
     std::map<std::string, std::string> outputs;
     for (const std::string& file : FILES)
-      outputs[OutputName(file)] = ReadFile(fs::path("vyr") / OutputName(file));
+      outputs[OutputName(file)] = ScratchDir::Read(fs::path("vyr") / OutputName(file));
     return outputs;
   }
 
@@ -188,10 +180,10 @@ class UndoTest : public testing::Test {
   /// generation kept describes the merge about to be made.
   void ExpectConsistent(const std::map<std::string, std::string>& merged, const std::string& at) {
     for (const std::string& name : MERGED) {
-      std::string out = ReadFile(fs::path("vyr") / name);
+      std::string out = ScratchDir::Read(fs::path("vyr") / name);
       fs::path keptPath = fs::path("vyr/.zanto") / KEPT_FOLDER / name;
       std::optional<KeptGeneration> kept;
-      if (fs::exists(keptPath)) kept = DecodeKept(ReadFile(keptPath));
+      if (fs::exists(keptPath)) kept = DecodeKept(ScratchDir::Read(keptPath));
       if (out == merged.at(name)) {
         ASSERT_TRUE(kept) << name << " merged without its kept generation, " << at;
         EXPECT_EQ(kept->after, merged.at(name)) << at;
@@ -213,11 +205,13 @@ class UndoTest : public testing::Test {
     std::string err;
     RunZanto(args, err);
     for (const auto& [name, text] : merged)
-      EXPECT_EQ(ReadFile(fs::path("vyr") / name), text) << name << " after the next run, " << at;
+      EXPECT_EQ(ScratchDir::Read(fs::path("vyr") / name), text)
+          << name << " after the next run, " << at;
     ExpectConsistent(merged, at + ", then run again");
     EXPECT_EQ(RunZanto({"zanto", "--undo", "-ovyr"}, err), 0) << err << at;
     for (const std::string& name : MERGED) {
-      EXPECT_EQ(ReadFile(fs::path("vyr") / name), before_[name]) << name << " undone, " << at;
+      EXPECT_EQ(ScratchDir::Read(fs::path("vyr") / name), before_[name])
+          << name << " undone, " << at;
       EXPECT_EQ(RecordText(fs::path("vyr/.zanto") / name), beforeRecord_[name]) << at;
     }
     EXPECT_FALSE(fs::exists(fs::path("vyr/.zanto") / KEPT_FOLDER)) << at;
@@ -261,10 +255,10 @@ TEST_F(UndoTest, AReRunAfterUndoMergesAgainToTheSameText) {
   EXPECT_EQ(err,
             "ZANTO -- QEX to VYR source code translator\n"
             "vyr/rm1.vyr put back as it was before the last merge\n");
-  EXPECT_EQ(ReadFile("vyr/rm1.vyr"), before_["rm1.vyr"]);
-  EXPECT_EQ(ReadFile("vyr/rm2.vyr"), merged["rm2.vyr"]) << "rm2 was not named";
+  EXPECT_EQ(ScratchDir::Read("vyr/rm1.vyr"), before_["rm1.vyr"]);
+  EXPECT_EQ(ScratchDir::Read("vyr/rm2.vyr"), merged["rm2.vyr"]) << "rm2 was not named";
   RunZanto({"zanto", "-ovyr", "rm1.cg"}, err);
-  EXPECT_EQ(ReadFile("vyr/rm1.vyr"), merged["rm1.vyr"]);
+  EXPECT_EQ(ScratchDir::Read("vyr/rm1.vyr"), merged["rm1.vyr"]);
 }
 
 TEST(KeptGenerationTest, AnyChangeToItsBytesShows) {

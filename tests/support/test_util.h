@@ -76,7 +76,9 @@ class ScratchDir : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
 
+ protected:
+  std::filesystem::path dir_;  ///< the scratch directory
+
  private:
-  std::filesystem::path dir_;
   std::filesystem::path previous_;
 };
