@@ -195,7 +195,8 @@ std::map<std::string, long> LineCounts(const std::string& text, bool loose) {
   for (std::string line : SplitLines(text)) {
     bool ended = !line.empty() && line.back() == '\n';
     if (ended) line.pop_back();
-    if (ended && !line.empty() && line.back() == '\r') line.pop_back();
+    // A conflict hunk may end a side's last line, a bare CR too, with a line feed.
+    if ((ended || loose) && !line.empty() && line.back() == '\r') line.pop_back();
     if (ended && !loose) line += '\n';
     ++counts[line];
   }
