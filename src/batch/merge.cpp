@@ -419,14 +419,12 @@ struct Writer {
 };
 
 /// Writes a base line that both sides keep: as the hand side has it where
-/// it differs from the base (in its line end only), else as the new text has it.
+/// it differs from the base (in its line end only), else as the new text has
+/// it, byte for byte: the hand side kept this line's end as it was, so its
+/// own line end is not given to it.
 void WriteStable(const Sides& sides, const Place& at, Writer& out) {
   const std::string_view hand = sides.ours[at.ours];
-  if (hand != sides.base[at.base]) {
-    out.result.text += hand;
-  } else {
-    out.line(sides.theirs[at.theirs]);
-  }
+  out.result.text += hand != sides.base[at.base] ? hand : sides.theirs[at.theirs];
 }
 
 /// Labels of the three versions in a conflict hunk.

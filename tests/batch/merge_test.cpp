@@ -235,3 +235,17 @@ TEST(Merge3, MergesLongTextsWithManySeparateEdits) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hand side with mixed line ends (its first line CR LF, the rest not) that
+// both sides share is the merge exactly: a line both keep is not given a CR.
+TEST(Merge3LineEnds, MixedEndsBothSidesShareAreKeptExactly) {
+  const std::string base = "x\nb\nc\n";
+  const std::string mixed = "a\r\nb\nc\n";
+  MergeResult merged = Merge3(base, mixed, mixed, "ours", "base", "theirs");
+  EXPECT_EQ(merged.text, mixed);
+  EXPECT_EQ(merged.conflicts, 0);
+}
+
+}  // namespace
