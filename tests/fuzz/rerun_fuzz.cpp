@@ -229,6 +229,12 @@ bool HasConflictMarkers(const std::string& text) {
   return false;
 }
 
+/// The text with the CR of every CR LF end left out.
+std::string WithoutCRs(std::string text) {
+  for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+  return text;
+}
+
 /// Prints the merge that broke a law, with the law, and aborts.
 [[noreturn]] void FailMerge(const std::string& what, const std::string& base,
                             const std::string& ours, const std::string& theirs,
@@ -259,7 +265,9 @@ MergeResult CheckedMerge(const std::string& base, const std::string& ours,
   if (swapped.conflicts != merged.conflicts)
     FailMerge("swapping the sides changes the conflicts to " + std::to_string(swapped.conflicts),
               base, ours, theirs, merged);
-  if (merged.conflicts == 0 && swapped.text != merged.text)
+  // The hand side gives the line ends, so the sides swapped may differ in the
+  // CR of a CR LF end, and in nothing else.
+  if (merged.conflicts == 0 && WithoutCRs(swapped.text) != WithoutCRs(merged.text))
     FailMerge("swapping the sides changes the merge to\n" + swapped.text, base, ours, theirs,
               merged);
   return merged;
@@ -283,13 +291,20 @@ void CheckMergeIdentities(const std::string& base, const std::string& other) {
 void CheckDisjointMerge(const std::string& baseText, const std::string& newText, Bytes& bytes) {
   std::set<std::string> seen;
   Lines base, fresh;
+  // Lines are told apart as the merge tells them: without the CR of a CR LF end.
   for (std::string line : SplitLines(baseText)) {
     if (line.back() != '\n') line += '\n';
-    if (base.size() < MAX_MERGE_BASE && seen.insert(line).second) base.push_back(line);
+    if (base.size() < MAX_MERGE_BASE && seen.insert(WithoutCRs(line)).second &&
+        line.find('\r') == std::string::npos)
+      base.push_back(line);
   }
   for (std::string line : SplitLines(newText)) {
     if (line.back() != '\n') line += '\n';
-    if (!seen.count(line)) fresh.push_back(line);
+    // A line with a CR LF end could become a side's first line, and so give
+    // every line the merge takes from the other side that end: lines with a
+    // CR are left out of the base and the new lines alike.
+    if (!seen.count(WithoutCRs(line)) && line.find('\r') == std::string::npos)
+      fresh.push_back(line);
   }
   for (int n = 0; fresh.size() < 2; ++n) {
     std::string line = "; new line " + std::to_string(n) + "\n";
