@@ -28,6 +28,7 @@
 #include "statements/room.h"
 #include "statements/translate.h"
 #include "support/dosfs.h"
+#include "support/fatal.h"
 #include "support/makename.h"
 
 namespace fs = std::filesystem;
@@ -106,6 +107,7 @@ struct Pending {
   FileRun run;
   FileText current;  ///< its output as it stood
   FileStamp stamp;   ///< ... and its stamp
+  HeldId held = -1;  ///< ... held open until it is replaced
   RecordRead record;
   Rerun plan;       ///< what becomes of the output
   TempId out = -1;  ///< the output's new text, written but not yet placed
@@ -117,6 +119,9 @@ struct Pending {
 /// the disk many times more. A group ends after so many files or bytes.
 constexpr size_t GROUP_FILES = 32;
 constexpr size_t GROUP_BYTES = size_t{16} << 20;
+/// How many times an output written to as it is replaced is merged again
+/// before what was written is kept beside it instead.
+constexpr int LATE_MERGES = 3;
 // Beside a group's outputs, a journal or a record may be pending too.
 static_assert(GROUP_FILES + 2 <= PENDING_FILES_REMOVED_ON_SIGNAL);
 
@@ -202,12 +207,10 @@ class Batch {
   /// Plans what becomes of the output as the re-run rules say, and writes
   /// its new text, if any, to a temporary; false when it cannot be written.
   bool Plan(Pending& p, std::ostream& err) {
-    p.current = records_->readOutput(p.name, p.stamp);
+    p.current = records_->holdOutput(p.name, p.stamp, p.held);
     if (!p.current.error.empty()) return CantWrite(err, p.shown, p.current.error);
     p.record = records_->read(p.name);
-    p.plan =
-        PlanRerun({p.next, p.current, p.record, options_.adopt, p.shown + " as changed by hand",
-                   "the earlier translation of " + p.file, "the new translation of " + p.file});
+    p.plan = PlanRerun(PlanFor(p, p.current));
     if (p.plan.state == OutputState::NoRecord) {
       err << "Can't write " << p.shown << ": zanto has no record of it; zanto --adopt keeps "
           << p.shown << " as it stands\n";
@@ -218,14 +221,34 @@ class Batch {
           << " is damaged; zanto --adopt keeps " << p.shown << " as it stands\n";
       return false;
     }
+    if (p.plan.state == OutputState::RecordUnreadable) {
+      err << "Can't write " << p.shown << ": can't read its record "
+          << records_->shownRecord(p.record.file) << ": " << p.record.error << "\n";
+      return false;
+    }
     if (p.plan.out) {
-      std::optional<mode_t> mode;
-      if (p.current.exists) mode = p.current.mode;
       std::string error;
-      p.out = records_->prepare(*p.plan.out, mode, error);
+      p.out = records_->prepare(*p.plan.out, OutputPermissions(p.current), error);
       if (p.out < 0) return CantWrite(err, p.shown, error);
     }
     return true;
+  }
+
+  PlanInput PlanFor(const Pending& p, const FileText& current) const {
+    return {p.next,
+            current,
+            p.record,
+            options_.adopt,
+            p.shown + " as changed by hand",
+            "the earlier translation of " + p.file,
+            "the new translation of " + p.file};
+  }
+
+  /// The permissions an output's new text and the copies of it get: the
+  /// output's own, or a new file's for a new output.
+  static std::optional<Permissions> OutputPermissions(const FileText& current) {
+    if (!current.exists) return std::nullopt;
+    return SamePermissions(current);
   }
 
   /// Syncs the group's outputs to the disk, then puts each in place and
@@ -247,6 +270,7 @@ class Batch {
         failed_.push_back(p.file);
         failedOutputs_.push_back({p.name});
       }
+      records_->release(p.held);
     }
     group.clear();
     err_.flush();
@@ -255,40 +279,103 @@ class Batch {
   /// Brings the output up to date with its translation and reports it; false
   /// when it could not be written.
   bool Update(Pending& p) {
-    if (!KeepBeforeMerge(p)) return false;
     if (p.plan.out || p.plan.record) {
-      OutputUpdate update{p.name,
-                          p.out,
-                          p.plan.out ? *p.plan.out : "",
-                          {p.next, SourceFromFolder(p.file, folder_, here_)},
-                          p.stamp};
+      if (p.record.kind == RecordRead::Damaged && p.plan.record) {
+        // Adopted over a damaged record: whatever stands in its place goes.
+        std::string error = records_->clearRecord(p.name);
+        if (!error.empty()) return CantWrite(err_, p.shown, error);
+      }
+      OutputUpdate update = UpdateOf(p, p.current);
       p.out = -1;
-      std::string error = records_->update(update);
-      if (error == CHANGED_WHILE_RUNNING) {
-        err_ << "Can't write " << p.shown << ": " << error << "\n";
+      UpdateResult result = records_->update(update);
+      if (result.late && !MergeLateWrites(p, update, std::move(*result.late))) return false;
+      if (result.error == CHANGED_WHILE_RUNNING) {
+        err_ << "Can't write " << p.shown << ": " << result.error << "\n";
         return false;
       }
-      if (!error.empty()) return CantWrite(err_, p.shown, error);
+      if (!result.error.empty()) return CantWrite(err_, p.shown, result.error);
     }
     const std::string& output = p.plan.out ? *p.plan.out : p.current.text;
     Report(p, CountMarkers(output));
     return true;
   }
 
-  /// Keeps a merged output's text and record as they were, before the output
-  /// is rewritten, for --undo to put back; false when they cannot be kept:
-  /// the output is then left as it is.
-  bool KeepBeforeMerge(Pending& p) {
-    if (p.plan.state != OutputState::Merged || !p.plan.out) return true;
-    std::string error = Keep(disk_, p.name, {p.current.text, p.record.record, *p.plan.out});
-    if (error.empty()) return true;
-    records_->drop(p.out);
-    p.out = -1;
-    return CantWrite(err_, p.shown, "can't keep its text before the merge: " + error);
+  /// The update that puts the plan in place over the output as `current`
+  /// holds it; a merge keeps the output's text and record before it, for
+  /// --undo to put back.
+  OutputUpdate UpdateOf(const Pending& p, const FileText& current) const {
+    OutputUpdate update{p.name,
+                        p.out,
+                        p.plan.out ? *p.plan.out : "",
+                        {p.next, SourceFromFolder(p.file, folder_, here_)},
+                        p.stamp,
+                        OutputPermissions(current),
+                        std::nullopt,
+                        p.held,
+                        current.text};
+    if (!p.plan.record) update.record = p.record.record;
+    if (p.plan.state == OutputState::Merged && p.plan.out)
+      update.kept = KeptGeneration{current.text, p.record.record, *p.plan.out};
+    return update;
   }
 
   static bool CantWrite(std::ostream& err, const std::string& shown, const std::string& error) {
     err << "Can't write the translation to " << shown << ": " << error << "\n";
+    return false;
+  }
+
+  /// The output was written to as its new text replaced it: `late`, what it
+  /// held then, is merged again with the new translation, and that merge
+  /// takes the place of the new text, for as long as writes go on landing.
+  /// When the new text itself changes meanwhile, or the writes do not stop,
+  /// `late` is kept in a file beside the output. False when the output does
+  /// not hold every line written to it.
+  bool MergeLateWrites(Pending& p, OutputUpdate& update, std::string late) {
+    for (int round = 0; round < LATE_MERGES; ++round) {
+      records_->release(update.held);
+      update.held = -1;
+      FileText now = records_->holdOutput(p.name, p.stamp, p.held);
+      if (!now.error.empty() || now.text != update.outText) break;
+      FileText lateFile = p.current;
+      lateFile.text = std::move(late);
+      p.plan = PlanRerun(PlanFor(p, lateFile));
+      if (!p.plan.out) p.plan.out = lateFile.text;
+      std::string error;
+      p.out = records_->prepare(*p.plan.out, OutputPermissions(lateFile), error);
+      if (p.out >= 0) error = records_->sync(p.out);
+      if (!error.empty()) {
+        records_->drop(p.out);
+        late = std::move(lateFile.text);
+        break;
+      }
+      p.current = std::move(lateFile);
+      update = UpdateOf(p, p.current);
+      p.out = -1;
+      UpdateResult result = records_->update(update);
+      if (!result.late) {
+        if (result.error.empty()) return true;
+        return CantWrite(err_, p.shown, result.error);
+      }
+      late = std::move(*result.late);
+    }
+    return KeepLateWrites(p, update, late);
+  }
+
+  /// Keeps what was written to the output as it was replaced in a file of its
+  /// own beside it, and completes the update; always false: the output lacks
+  /// those lines.
+  bool KeepLateWrites(Pending& p, const OutputUpdate& update, const std::string& late) {
+    std::string kept;
+    std::string error = records_->keepBeside(p.name, late, update.permissions, kept);
+    std::string completed = records_->complete(update);
+    if (!error.empty()) {
+      err_ << "Can't write " << p.shown << ": it was written to while zanto replaced it, and "
+           << "what was written can't be kept: " << error << "\n";
+      return false;
+    }
+    err_ << "Can't write " << p.shown << ": it was written to while zanto replaced it; what it "
+         << "held then is kept in " << Shown(options_.dir, kept) << ": merge it by hand\n";
+    if (!completed.empty()) CantWrite(err_, p.shown, completed);
     return false;
   }
 
@@ -319,8 +406,10 @@ class Batch {
   /// that an output name can be matched as DOS matches it without listing the
   /// folder again for each file.
   void ListFolder() {
-    for (const std::string& entry : disk_.list(Where::Output))
+    std::string error;
+    for (const std::string& entry : disk_.list(Where::Output, error))
       existing_.emplace(Lower(entry), entry);
+    if (!error.empty()) Fatal("Can't read the folder " + options_.dir + ": " + error + "\n");
   }
 
   /// The file that writing the output would replace: the file of that exact

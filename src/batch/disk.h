@@ -18,7 +18,32 @@ struct FileText {
   std::string text;     ///< the file's bytes
   mode_t mode = 0;      ///< the file's permission bits
   std::string error;    ///< why it could not be read, as the system says it; empty when it was
+  /// The system's error number when the system failed to read it (EACCES,
+  /// EMFILE, EIO...); 0 when it was read, or when it is no file to read (a
+  /// folder, a link where none may be): only the latter says what the file is.
+  int errnum = 0;
+  uid_t owner = static_cast<uid_t>(-1);  ///< the file's owner
+  gid_t group = static_cast<gid_t>(-1);  ///< ... and group
 };
+
+/// The permission bits, owner and group a file is written with.
+struct Permissions {
+  mode_t mode = 0;
+  uid_t owner = static_cast<uid_t>(-1);  ///< -1: the writer's own
+  gid_t group = static_cast<gid_t>(-1);
+};
+
+/// The permissions of a file rewritten in place of the one read: its own.
+inline Permissions SamePermissions(const FileText& file) {
+  return {file.mode, file.owner, file.group};
+}
+/// The permissions of a file that holds a copy of the text of the one read
+/// (a record, a kept copy, the journal): its owner and group, and its read
+/// and write bits, never more, so that no one reads the copy who may not
+/// read the file.
+inline Permissions CopyPermissions(const FileText& file) {
+  return {static_cast<mode_t>(file.mode & 0666), file.owner, file.group};
+}
 
 /// What tells a file's content from a later one without reading it: a file
 /// written, replaced or made since shows a different stamp.
@@ -42,6 +67,8 @@ enum class RecordFolderKind { Missing, Folder, SymbolicLink, NotAFolder, Unreada
 
 /// A file written to a temporary of the record folder, not yet in place.
 using TempId = int;
+/// A file held open since it was read.
+using HeldId = int;
 
 class Disk {
  public:
@@ -52,18 +79,36 @@ class Disk {
   virtual std::string openFolder(const std::string& folder) = 0;
   /// Takes the output folder for this run; false when another run holds it.
   virtual bool lock() = 0;
+  /// Takes the output folder for reading, as several readers may at once:
+  /// waits while a run that writes holds it; false when it could not wait.
+  virtual bool lockShared() { return true; }
   /// What the record folder is; with `make`, a missing one is made first.
   /// `error` says why, when it cannot be made or read.
   virtual RecordFolderKind recordFolder(bool make, std::string& error) = 0;
 
   virtual FileText read(Where where, const std::string& name) = 0;
+  /// Reads the file as `read` does and keeps it open (`held` is -1 when it
+  /// is not held): `reread` gives what it holds later, also after another
+  /// file took its name, so that a write that lands on it as it is replaced
+  /// is not lost. A disk that cannot hold files holds none.
+  virtual FileText readAndHold(Where where, const std::string& name, HeldId& held) {
+    held = -1;
+    return read(where, name);
+  }
+  /// What the held file holds now.
+  virtual FileText reread(HeldId) { return {}; }
+  /// Closes the held file (-1: none).
+  virtual void release(HeldId) {}
   virtual FileStamp stamp(Where where, const std::string& name) = 0;
-  /// The names in the folder; empty when it cannot be listed.
-  virtual std::vector<std::string> list(Where where) = 0;
+  /// The names in the folder: none when it does not exist; `error` says why
+  /// it could not be listed, when it could not.
+  virtual std::vector<std::string> list(Where where, std::string& error) = 0;
 
-  /// Writes the text to a new temporary in the record folder with the mode
-  /// given or a new file's; `error` says why not, and the id is then -1.
-  virtual TempId writeTemp(std::string_view text, std::optional<mode_t> mode,
+  /// Writes the text to a new temporary in the record folder with the
+  /// permissions given or a new file's; `error` says why not, and the id is
+  /// then -1. A file given permissions is never readable by more than they
+  /// allow while it is written.
+  virtual TempId writeTemp(std::string_view text, std::optional<Permissions> permissions,
                            std::string& error) = 0;
   /// Syncs the temporary to the disk; empty, or why not.
   virtual std::string sync(TempId temp) = 0;

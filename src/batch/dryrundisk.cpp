@@ -34,6 +34,10 @@ bool DryRunDisk::lock() {
   return folderMissing_ || real_.lock();
 }
 
+bool DryRunDisk::lockShared() {
+  return folderMissing_ || real_.lockShared();
+}
+
 RecordFolderKind DryRunDisk::recordFolder(bool make, std::string& error) {
   if (recordsMade_) return RecordFolderKind::Folder;
   RecordFolderKind kind =
@@ -63,10 +67,10 @@ FileStamp DryRunDisk::stamp(Where where, const std::string& name) {
           file.serial};
 }
 
-std::vector<std::string> DryRunDisk::list(Where where) {
+std::vector<std::string> DryRunDisk::list(Where where, std::string& error) {
   std::set<std::string> names;
   if (!folderMissing_)
-    for (std::string& name : real_.list(where)) names.insert(std::move(name));
+    for (std::string& name : real_.list(where, error)) names.insert(std::move(name));
   for (const auto& [key, file] : written_) {
     if (key.first != where) continue;
     if (file.exists)
@@ -77,8 +81,9 @@ std::vector<std::string> DryRunDisk::list(Where where) {
   return {names.begin(), names.end()};
 }
 
-TempId DryRunDisk::writeTemp(std::string_view text, std::optional<mode_t> mode, std::string&) {
-  temps_[nextTemp_] = {true, std::string(text), mode.value_or(NewFileMode()), 0};
+TempId DryRunDisk::writeTemp(std::string_view text, std::optional<Permissions> permissions,
+                             std::string&) {
+  temps_[nextTemp_] = {true, std::string(text), permissions ? permissions->mode : NewFileMode(), 0};
   return nextTemp_++;
 }
 

@@ -21,11 +21,13 @@ class DryRunDisk : public Disk {
  public:
   std::string openFolder(const std::string& folder) override;
   bool lock() override;
+  bool lockShared() override;
   RecordFolderKind recordFolder(bool make, std::string& error) override;
   FileText read(Where where, const std::string& name) override;
   FileStamp stamp(Where where, const std::string& name) override;
-  std::vector<std::string> list(Where where) override;
-  TempId writeTemp(std::string_view text, std::optional<mode_t> mode, std::string& error) override;
+  std::vector<std::string> list(Where where, std::string& error) override;
+  TempId writeTemp(std::string_view text, std::optional<Permissions> permissions,
+                   std::string& error) override;
   std::string sync(TempId temp) override;
   std::string place(TempId temp, Where where, const std::string& name, bool replace) override;
   void drop(TempId temp) override;

@@ -61,7 +61,7 @@ KeptRead ReadKept(Disk& disk, const std::string& name) {
   KeptRead found;
   FileText file = disk.read(Where::Kept, name);
   if (!file.exists) return found;
-  found.kind = KeptRead::Damaged;
+  found.kind = file.errnum != 0 ? KeptRead::Unreadable : KeptRead::Damaged;
   if (!file.error.empty()) {
     found.error = file.error;
     return found;
@@ -76,9 +76,10 @@ KeptRead ReadKept(Disk& disk, const std::string& name) {
   return found;
 }
 
-std::string Keep(Disk& disk, const std::string& name, const KeptGeneration& kept) {
+std::string Keep(Disk& disk, const std::string& name, const KeptGeneration& kept,
+                 std::optional<Permissions> permissions) {
   std::string error;
-  TempId temp = disk.writeTemp(EncodeKept(kept), std::nullopt, error);
+  TempId temp = disk.writeTemp(EncodeKept(kept), permissions, error);
   if (temp < 0) return error;
   return disk.place(temp, Where::Kept, name, true);
 }

@@ -31,9 +31,10 @@ std::optional<KeptGeneration> DecodeKept(std::string_view bytes);
 
 /// A kept generation as found in the folder.
 struct KeptRead {
-  enum Kind { Missing, Good, Damaged } kind = Missing;
+  /// Unreadable: the system could not read it; it is not known to be damaged.
+  enum Kind { Missing, Good, Damaged, Unreadable } kind = Missing;
   KeptGeneration kept;
-  std::string error;  ///< why it is damaged
+  std::string error;  ///< why it is damaged or unreadable
 };
 
 KeptRead ReadKept(Disk& disk, const std::string& name);
@@ -43,4 +44,6 @@ KeptRead ReadKept(Disk& disk, const std::string& name);
 /// is written whole, as the records are, but not synced: syncing each one
 /// alone doubles the time of a run that merges many outputs. After a power
 /// cut it may fail its check, and --undo then says it is damaged.
-std::string Keep(Disk& disk, const std::string& name, const KeptGeneration& kept);
+/// The copy gets the permissions given (the output's), or a new file's.
+std::string Keep(Disk& disk, const std::string& name, const KeptGeneration& kept,
+                 std::optional<Permissions> permissions);

@@ -22,28 +22,45 @@ long long Nanoseconds(const timespec& time) {
   return static_cast<long long>(time.tv_sec) * 1000000000LL + time.tv_nsec;
 }
 
-/// Reads the open file whole into `file`.
+void SystemError(FileText& file, int error) {
+  file.error = SystemReason(error);
+  file.errnum = error;
+}
+
+/// Reads the open file whole into `file`, from its start.
 void ReadAll(int fd, FileText& file) {
   struct stat st;
-  if (fstat(fd, &st) != 0) {
-    file.error = SystemReason(errno);
-    return;
-  }
+  if (fstat(fd, &st) != 0) return SystemError(file, errno);
   if (!S_ISREG(st.st_mode)) {
     file.error = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
     return;
   }
   file.mode = st.st_mode & 07777;
+  file.owner = st.st_uid;
+  file.group = st.st_gid;
+  file.text.clear();
   file.text.reserve(static_cast<size_t>(st.st_size));
   char block[1 << 16];
-  for (ssize_t n; (n = ::read(fd, block, sizeof block)) != 0;) {
+  off_t at = 0;
+  for (ssize_t n; (n = ::pread(fd, block, sizeof block, at)) != 0;) {
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      file.error = SystemReason(errno);
-      return;
-    }
+    if (n < 0) return SystemError(file, errno);
     file.text.append(block, static_cast<size_t>(n));
+    at += n;
   }
+}
+
+/// Gives the new file the owner and group asked for where the process may,
+/// and the mode asked for; the group's bits only when it has that group.
+bool SetPermissions(int fd, const Permissions& wanted) {
+  if (fchown(fd, wanted.owner, wanted.group) != 0) {
+    (void)!fchown(fd, static_cast<uid_t>(-1), wanted.group);
+  }
+  mode_t mode = wanted.mode & 07777;
+  struct stat st;
+  if (fstat(fd, &st) != 0) return false;
+  if (wanted.group != static_cast<gid_t>(-1) && st.st_gid != wanted.group) mode &= ~mode_t{070};
+  return fchmod(fd, mode) == 0;
 }
 
 bool WriteAll(int fd, std::string_view text) {
@@ -71,6 +88,7 @@ int RenameNoReplace(int fromDir, const char* from, int toDir, const char* to) {
 
 PosixDisk::~PosixDisk() {
   for (auto& [id, temp] : temps_) Close(temp);
+  for (auto& [id, fd] : held_) close(fd);
   if (kept_ >= 0) close(kept_);
   if (records_ >= 0) close(records_);
   if (folder_ >= 0) close(folder_);
@@ -86,6 +104,13 @@ std::string PosixDisk::openFolder(const std::string& folder) {
 
 bool PosixDisk::lock() {
   return flock(folder_, LOCK_EX | LOCK_NB) == 0;
+}
+
+bool PosixDisk::lockShared() {
+  for (;;) {
+    if (flock(folder_, LOCK_SH) == 0) return true;
+    if (errno != EINTR) return false;
+  }
 }
 
 RecordFolderKind PosixDisk::recordFolder(bool make, std::string& error) {
@@ -125,19 +150,63 @@ int PosixDisk::OpenKeptFolder(bool make) {
   return kept_;
 }
 
+int PosixDisk::OpenToRead(Where where, const std::string& name, FileText& file) {
+  int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (where != Where::Output ? O_NOFOLLOW : 0);
+  errno = 0;
+  int folder = FolderFd(where);
+  int fd = folder < 0 ? -1 : openat(folder, name.c_str(), flags);
+  if (fd >= 0) {
+    file.exists = true;
+    return fd;
+  }
+  // A folder that is not there holds no file; one that cannot be opened may.
+  file.exists = errno != 0 && errno != ENOENT;
+  if (!file.exists) return -1;
+  if (errno == ELOOP)
+    file.error = "it is a symbolic link";
+  else
+    SystemError(file, errno);
+  return -1;
+}
+
 FileText PosixDisk::read(Where where, const std::string& name) {
   FileText file;
-  int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (where != Where::Output ? O_NOFOLLOW : 0);
-  int fd = FolderFd(where) < 0 ? -1 : openat(FolderFd(where), name.c_str(), flags);
-  if (fd < 0) {
-    file.exists = FolderFd(where) >= 0 && errno != ENOENT;
-    if (file.exists) file.error = errno == ELOOP ? "it is a symbolic link" : SystemReason(errno);
-    return file;
-  }
-  file.exists = true;
+  int fd = OpenToRead(where, name, file);
+  if (fd < 0) return file;
   ReadAll(fd, file);
   close(fd);
   return file;
+}
+
+FileText PosixDisk::readAndHold(Where where, const std::string& name, HeldId& held) {
+  held = -1;
+  FileText file;
+  int fd = OpenToRead(where, name, file);
+  if (fd < 0) return file;
+  ReadAll(fd, file);
+  if (!file.error.empty()) {
+    close(fd);
+    return file;
+  }
+  held = nextHeld_++;
+  held_[held] = fd;
+  return file;
+}
+
+FileText PosixDisk::reread(HeldId held) {
+  FileText file;
+  auto it = held_.find(held);
+  if (it == held_.end()) return file;
+  file.exists = true;
+  ReadAll(it->second, file);
+  return file;
+}
+
+void PosixDisk::release(HeldId held) {
+  auto it = held_.find(held);
+  if (it == held_.end()) return;
+  close(it->second);
+  held_.erase(it);
 }
 
 FileStamp PosixDisk::stamp(Where where, const std::string& name) {
@@ -146,29 +215,44 @@ FileStamp PosixDisk::stamp(Where where, const std::string& name) {
   return {true, st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
 }
 
-std::vector<std::string> PosixDisk::list(Where where) {
+std::vector<std::string> PosixDisk::list(Where where, std::string& error) {
   std::vector<std::string> names;
-  int fd = FolderFd(where) < 0 ? -1 : dup(FolderFd(where));
+  errno = 0;
+  int folder = FolderFd(where);
+  if (folder < 0) {
+    // A folder that is not there holds no names; one that cannot be opened
+    // is no empty one.
+    if (errno != 0 && errno != ENOENT) error = SystemReason(errno);
+    return names;
+  }
+  int fd = dup(folder);
   DIR* dir = fd < 0 ? nullptr : fdopendir(fd);
   if (!dir) {
+    error = SystemReason(errno);
     if (fd >= 0) close(fd);
     return names;
   }
   rewinddir(dir);
+  errno = 0;
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
     if (name != "." && name != "..") names.push_back(name);
   }
+  if (errno != 0) error = SystemReason(errno);
   closedir(dir);
   return names;
 }
 
-TempId PosixDisk::writeTemp(std::string_view text, std::optional<mode_t> mode, std::string& error) {
+TempId PosixDisk::writeTemp(std::string_view text, std::optional<Permissions> permissions,
+                            std::string& error) {
   Temp temp;
+  // A file with permissions of its own is made readable by its owner alone
+  // until it has them.
+  mode_t made = permissions ? 0600 : 0666;
   for (int attempt = 0; attempt < 100 && temp.fd < 0; ++attempt) {
     temp.name = TempName();
     SignalsHeld held;
-    temp.fd = openat(records_, temp.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    temp.fd = openat(records_, temp.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, made);
     if (temp.fd >= 0) temp.slot = RememberTempFile(path_ + RECORD_FOLDER + "/" + temp.name);
     if (temp.fd < 0 && errno != EEXIST) break;
   }
@@ -178,7 +262,7 @@ TempId PosixDisk::writeTemp(std::string_view text, std::optional<mode_t> mode, s
   }
   TempId id = nextTemp_++;
   temps_[id] = temp;
-  if ((mode && fchmod(temp.fd, *mode) != 0) || !WriteAll(temp.fd, text)) {
+  if ((permissions && !SetPermissions(temp.fd, *permissions)) || !WriteAll(temp.fd, text)) {
     error = SystemReason(errno);
     drop(id);
     return -1;
@@ -250,7 +334,8 @@ std::string PosixDisk::clear(Where where, const std::string& name) {
 }
 
 void PosixDisk::removeStaleTemps() {
-  for (const std::string& name : list(Where::Records)) {
+  std::string error;
+  for (const std::string& name : list(Where::Records, error)) {
     struct stat st;
     if (IsTempName(name) && fstatat(records_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(st.st_mode))

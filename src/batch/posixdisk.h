@@ -19,11 +19,16 @@ class PosixDisk : public Disk {
 
   std::string openFolder(const std::string& folder) override;
   bool lock() override;
+  bool lockShared() override;
   RecordFolderKind recordFolder(bool make, std::string& error) override;
   FileText read(Where where, const std::string& name) override;
+  FileText readAndHold(Where where, const std::string& name, HeldId& held) override;
+  FileText reread(HeldId held) override;
+  void release(HeldId held) override;
   FileStamp stamp(Where where, const std::string& name) override;
-  std::vector<std::string> list(Where where) override;
-  TempId writeTemp(std::string_view text, std::optional<mode_t> mode, std::string& error) override;
+  std::vector<std::string> list(Where where, std::string& error) override;
+  TempId writeTemp(std::string_view text, std::optional<Permissions> permissions,
+                   std::string& error) override;
   std::string sync(TempId temp) override;
   std::string place(TempId temp, Where where, const std::string& name, bool replace) override;
   void drop(TempId temp) override;
@@ -42,6 +47,8 @@ class PosixDisk : public Disk {
   /// missing is made first when `make` says so).
   int FolderFd(Where where, bool make = false);
   int OpenKeptFolder(bool make);
+  /// Opens the file for reading; -1 with `file` telling why when it cannot.
+  int OpenToRead(Where where, const std::string& name, FileText& file);
   void Close(Temp& temp);
 
   std::string path_;  ///< the output folder's path, for the signal handler
@@ -50,4 +57,6 @@ class PosixDisk : public Disk {
   int kept_ = -1;     ///< the folder of kept generations in it, once open
   std::map<TempId, Temp> temps_;
   TempId nextTemp_ = 0;
+  std::map<HeldId, int> held_;  ///< the files held open, by id
+  HeldId nextHeld_ = 0;
 };

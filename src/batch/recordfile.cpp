@@ -16,8 +16,15 @@ namespace {
 constexpr int GZIP_WINDOW = 15 + 16;
 /// The longest header comment read back: a path, far below this.
 constexpr size_t MAX_COMMENT = 1 << 16;
-constexpr std::string_view JOURNAL_MAGIC = "zanto journal 2\n";
-constexpr std::string_view OLD_JOURNAL_MAGIC = "zanto journal 1\n";
+constexpr std::string_view JOURNAL_MAGIC = "zanto journal 3\n";
+/// The forms of earlier versions: with no source (1), with no generation to
+/// keep (2).
+constexpr std::string_view JOURNAL_MAGIC_1 = "zanto journal 1\n";
+constexpr std::string_view JOURNAL_MAGIC_2 = "zanto journal 2\n";
+/// The pieces of a journal: the name, the record's source and text, the
+/// text out; then, for an update that keeps a generation, the text before
+/// and its record's source and text.
+constexpr size_t JOURNAL_PIECES = 4, KEEPING_JOURNAL_PIECES = 7;
 
 Bytef* Bytes(std::string_view text) {
   return reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
@@ -152,11 +159,15 @@ DecodedRecord DecodeRecord(std::string_view bytes) {
 }
 
 std::string EncodeJournal(const JournalEntry& entry) {
+  std::vector<const std::string*> pieces = {&entry.name, &entry.record.source, &entry.record.text,
+                                            &entry.out};
+  if (entry.keeps)
+    pieces.insert(pieces.end(),
+                  {&entry.before, &entry.beforeRecord.source, &entry.beforeRecord.text});
   std::string body(JOURNAL_MAGIC);
-  for (const std::string* piece :
-       {&entry.name, &entry.record.source, &entry.record.text, &entry.out})
-    body += std::to_string(piece->size()) + (piece == &entry.out ? "\n" : " ");
-  body += entry.name + entry.record.source + entry.record.text + entry.out;
+  for (const std::string* piece : pieces)
+    body += std::to_string(piece->size()) + (piece == pieces.back() ? "\n" : " ");
+  for (const std::string* piece : pieces) body += *piece;
   return Gzip(body, "");
 }
 
@@ -170,17 +181,31 @@ std::optional<JournalEntry> DecodeJournal(std::string_view bytes) {
     body = bytes;  // the plain form of earlier versions
   }
   std::string_view text = body;
-  bool current = text.starts_with(JOURNAL_MAGIC);
-  if (!current && !text.starts_with(OLD_JOURNAL_MAGIC)) return std::nullopt;
+  int form = text.starts_with(JOURNAL_MAGIC)     ? 3
+             : text.starts_with(JOURNAL_MAGIC_2) ? 2
+             : text.starts_with(JOURNAL_MAGIC_1) ? 1
+                                                 : 0;
+  if (form == 0) return std::nullopt;
   text.remove_prefix(JOURNAL_MAGIC.size());
   size_t lineEnd = text.find('\n');
   if (lineEnd == std::string_view::npos) return std::nullopt;
-  auto lengths = Numbers(text.substr(0, lineEnd), current ? 4 : 3);
+  std::string_view line = text.substr(0, lineEnd);
+  auto lengths = Numbers(line, form == 1 ? JOURNAL_PIECES - 1 : JOURNAL_PIECES);
+  if (!lengths && form == 3) lengths = Numbers(line, KEEPING_JOURNAL_PIECES);
   if (!lengths) return std::nullopt;
   auto pieces = Cut(text.substr(lineEnd + 1), *lengths);
   if (!pieces) return std::nullopt;
-  if (!current) pieces->insert(pieces->begin() + 1, "");
-  JournalEntry entry{(*pieces)[0], {(*pieces)[2], (*pieces)[1]}, (*pieces)[3]};
+  if (form == 1) pieces->insert(pieces->begin() + 1, "");
+  std::vector<std::string>& p = *pieces;
+  JournalEntry entry;
+  entry.name = p[0];
+  entry.record = {p[2], p[1]};
+  entry.out = p[3];
+  if (p.size() == KEEPING_JOURNAL_PIECES) {
+    entry.keeps = true;
+    entry.before = p[4];
+    entry.beforeRecord = {p[6], p[5]};
+  }
   if (!IsOutputName(entry.name)) return std::nullopt;
   return entry;
 }

@@ -38,11 +38,15 @@ struct DecodedRecord {
 DecodedRecord DecodeRecord(std::string_view bytes);
 
 /// One update of an output in progress: its name, the record it is to get
-/// and the text it is to get.
+/// and the text it is to get; for a merge, also the output's text and record
+/// before it, to be kept for undo once the merge is written.
 struct JournalEntry {
   std::string name;
   RecordText record;
   std::string out;
+  bool keeps = false;         ///< whether the text and record before are to be kept
+  std::string before{};       ///< the output's text before the update
+  RecordText beforeRecord{};  ///< ... and its record
 };
 
 std::string EncodeJournal(const JournalEntry& entry);

@@ -10,6 +10,7 @@
 // record, and the next run records it while it is still the translation.
 #include "batch/records.h"
 
+#include "batch/tempfiles.h"
 #include "support/fatal.h"
 
 namespace {
@@ -58,7 +59,8 @@ RecordRead RecordOfFile(FileText file, const std::string& name) {
   found.file = name;
   if (!file.exists) return found;
   if (!file.error.empty()) {
-    found.kind = RecordRead::Damaged;
+    found.kind = file.errnum != 0 ? RecordRead::Unreadable : RecordRead::Damaged;
+    found.error = std::move(file.error);
     return found;
   }
   if (!LooksGzipped(file.text)) {
@@ -71,6 +73,7 @@ RecordRead RecordOfFile(FileText file, const std::string& name) {
   DecodedRecord decoded = DecodeRecord(file.text);
   found.kind = decoded.error.empty() ? RecordRead::Good : RecordRead::Damaged;
   found.record = std::move(decoded.record);
+  found.error = std::move(decoded.error);
   return found;
 }
 
@@ -79,15 +82,25 @@ FileText RecordFolder::readOutput(const std::string& name, FileStamp& stamp) {
   return disk_.read(Where::Output, name);
 }
 
+FileText RecordFolder::holdOutput(const std::string& name, FileStamp& stamp, HeldId& held) {
+  stamp = disk_.stamp(Where::Output, name);
+  return disk_.readAndHold(Where::Output, name, held);
+}
+
 void RecordFolder::Recover(std::string& notes) {
   FileText journal = disk_.read(Where::Records, JOURNAL_NAME);
   if (!journal.exists) return;
+  // A journal the system cannot read is no damaged one: it stays as it is.
+  if (journal.errnum != 0)
+    Fatal("Can't read the journal " + shownRecord(JOURNAL_NAME) + ": " + journal.error + "\n");
   std::optional<JournalEntry> entry;
   if (journal.error.empty()) entry = DecodeJournal(journal.text);
   if (entry) {
     FileText output = disk_.read(Where::Output, entry->name);
+    if (output.errnum != 0)
+      Fatal("Can't read " + Slashed(shown_) + entry->name + ": " + output.error + "\n");
     if (output.exists && output.error.empty() && output.text == entry->out &&
-        !WriteRecord(entry->name, entry->record).empty())
+        !Complete(*entry, CopyPermissions(output)).empty())
       return;  // the journal stays for the next run
   } else {
     notes += "The journal " + shownRecord(JOURNAL_NAME) + " is damaged (" +
@@ -97,6 +110,20 @@ void RecordFolder::Recover(std::string& notes) {
   std::string error = disk_.clear(Where::Records, JOURNAL_NAME);
   if (!error.empty())
     notes += "Can't remove the journal " + shownRecord(JOURNAL_NAME) + ": " + error + "\n";
+}
+
+std::string RecordFolder::Complete(const JournalEntry& entry,
+                                   const std::optional<Permissions>& permissions) {
+  if (entry.keeps) {
+    std::string error =
+        Keep(disk_, entry.name, {entry.before, entry.beforeRecord, entry.out}, permissions);
+    if (!error.empty()) return KeptFolderError(error);
+  }
+  return WriteRecord(entry.name, entry.record, permissions);
+}
+
+std::string RecordFolder::KeptFolderError(const std::string& error) const {
+  return "can't keep its text before the merge in " + shownRecord(KEPT_FOLDER) + ": " + error;
 }
 
 std::string RecordFolder::MakeRecordFolder() {
@@ -111,33 +138,54 @@ std::string RecordFolder::MakeRecordFolder() {
   return "";
 }
 
-TempId RecordFolder::prepare(const std::string& text, std::optional<mode_t> mode,
+TempId RecordFolder::prepare(const std::string& text, std::optional<Permissions> permissions,
                              std::string& error) {
   error = MakeRecordFolder();
   if (!error.empty()) return -1;
-  return disk_.writeTemp(text, mode, error);
+  return disk_.writeTemp(text, permissions, error);
 }
 
-std::string RecordFolder::WriteFile(Where where, const std::string& name,
-                                    const std::string& bytes) {
+std::string RecordFolder::WriteFile(Where where, const std::string& name, const std::string& bytes,
+                                    const std::optional<Permissions>& permissions) {
   std::string error;
-  TempId temp = disk_.writeTemp(bytes, std::nullopt, error);
+  TempId temp = disk_.writeTemp(bytes, permissions, error);
   if (temp < 0) return error;
   return disk_.place(temp, where, name, true);
 }
 
-std::string RecordFolder::WriteRecord(const std::string& name, const RecordText& record) {
-  return WriteFile(Where::Records, name, EncodeRecord(record));
+std::string RecordFolder::WriteRecord(const std::string& name, const RecordText& record,
+                                      const std::optional<Permissions>& permissions) {
+  return WriteFile(Where::Records, name, EncodeRecord(record), permissions);
 }
 
-std::string RecordFolder::update(const OutputUpdate& update) {
+std::string RecordFolder::clearRecord(const std::string& name) {
+  return disk_.clear(Where::Records, name);
+}
+
+std::string RecordFolder::keepBeside(const std::string& name, const std::string& text,
+                                     const std::optional<Permissions>& permissions,
+                                     std::string& kept) {
+  std::string error;
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    TempId temp = disk_.writeTemp(text, permissions, error);
+    if (temp < 0) return error;
+    kept = name + ".late-" + RandomLetters(6);
+    error = disk_.place(temp, Where::Output, kept, false);
+    if (error.empty() || disk_.stamp(Where::Output, kept).exists == false) return error;
+  }
+  return error;
+}
+
+UpdateResult RecordFolder::update(const OutputUpdate& update) {
   std::string error = MakeRecordFolder();
   if (!error.empty()) {
     disk_.drop(update.out);
-    return error;
+    return {error, std::nullopt};
   }
-  if (update.out < 0) return WriteRecord(update.name, update.record);
-  return update.stamp.exists ? UpdateExisting(update) : UpdateFresh(update);
+  if (update.out < 0)
+    return {WriteRecord(update.name, update.record, update.permissions), std::nullopt};
+  if (!update.stamp.exists) return {UpdateFresh(update), std::nullopt};
+  return UpdateExisting(update);
 }
 
 std::string RecordFolder::UpdateFresh(const OutputUpdate& update) {
@@ -146,29 +194,72 @@ std::string RecordFolder::UpdateFresh(const OutputUpdate& update) {
     if (disk_.stamp(Where::Output, update.name).exists) return CHANGED_WHILE_RUNNING;
     return error;
   }
-  return WriteRecord(update.name, update.record);
+  return WriteRecord(update.name, update.record, update.permissions);
 }
 
-std::string RecordFolder::UpdateExisting(const OutputUpdate& update) {
-  std::string error = WriteFile(Where::Records, JOURNAL_NAME,
-                                EncodeJournal({update.name, update.record, update.outText}));
+JournalEntry RecordFolder::EntryOf(const OutputUpdate& update) {
+  JournalEntry entry;
+  entry.name = update.name;
+  entry.record = update.record;
+  entry.out = update.outText;
+  if (update.kept) {
+    entry.keeps = true;
+    entry.before = update.kept->before;
+    entry.beforeRecord = update.kept->record;
+  }
+  return entry;
+}
+
+UpdateResult RecordFolder::UpdateExisting(const OutputUpdate& update) {
+  std::string error = CompletePending();
   if (!error.empty()) {
     disk_.drop(update.out);
-    return error;
+    return {error, std::nullopt};
+  }
+  error =
+      WriteFile(Where::Records, JOURNAL_NAME, EncodeJournal(EntryOf(update)), update.permissions);
+  if (!error.empty()) {
+    disk_.drop(update.out);
+    return {error, std::nullopt};
   }
   if (!(disk_.stamp(Where::Output, update.name) == update.stamp)) {
     disk_.drop(update.out);
     disk_.remove(Where::Records, JOURNAL_NAME);
-    return CHANGED_WHILE_RUNNING;
+    return {CHANGED_WHILE_RUNNING, std::nullopt};
   }
   error = disk_.place(update.out, Where::Output, update.name, true);
   if (!error.empty()) {
     // The output kept its older text: there is nothing to complete.
     disk_.remove(Where::Records, JOURNAL_NAME);
-    return error;
+    return {error, std::nullopt};
   }
-  // When the record cannot be written, the journal stays for the next run.
-  error = WriteRecord(update.name, update.record);
-  if (error.empty()) disk_.remove(Where::Records, JOURNAL_NAME);
+  // A write that reached the older output after the plan read it, even after
+  // the last look at its stamp, is still there, through the file held open.
+  if (update.held >= 0) {
+    FileText now = disk_.reread(update.held);
+    if (now.error.empty() && now.text != update.read) return {"", std::move(now.text)};
+  }
+  return {complete(update), std::nullopt};
+}
+
+std::string RecordFolder::complete(const OutputUpdate& update) {
+  // When the record cannot be written, the journal stays: it is completed
+  // before the next update takes the journal, or by the next run.
+  JournalEntry entry = EntryOf(update);
+  std::string error = Complete(entry, update.permissions);
+  if (error.empty())
+    disk_.remove(Where::Records, JOURNAL_NAME);
+  else
+    pending_ = {std::move(entry), update.permissions};
   return error;
+}
+
+std::string RecordFolder::CompletePending() {
+  if (!pending_) return "";
+  std::string error = Complete(pending_->first, pending_->second);
+  if (!error.empty())
+    return "the update of " + Slashed(shown_) + pending_->first.name + " is not complete: " + error;
+  pending_.reset();
+  disk_.remove(Where::Records, JOURNAL_NAME);
+  return "";
 }

@@ -8,17 +8,22 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch/disk.h"
+#include "batch/kept.h"
 #include "batch/recordfile.h"
 
 /// A record as found in the record folder.
 struct RecordRead {
-  enum Kind { Missing, Good, Damaged } kind = Missing;
+  /// Unreadable: the system could not read it (no permission, too many open
+  /// files, an I/O error); what it holds is not known, so it is not damaged.
+  enum Kind { Missing, Good, Damaged, Unreadable } kind = Missing;
   RecordText record;
   std::string file;    ///< the record's file name in the record folder
   bool plain = false;  ///< in the plain form of earlier versions: the text alone
+  std::string error;   ///< why it is unreadable
 };
 
 /// The record a file read from the record folder holds (`name` is its file
@@ -35,6 +40,23 @@ struct OutputUpdate {
   std::string outText;  ///< that text
   RecordText record;    ///< the record it gets
   FileStamp stamp;      ///< the output as the plan read it
+  /// The output's permissions, which the copies of its text get; none for
+  /// an output that does not exist yet.
+  std::optional<Permissions> permissions;
+  /// The generation to keep for undo once the new text is in place.
+  std::optional<KeptGeneration> kept;
+  HeldId held = -1;       ///< the output as the plan read it, held open
+  std::string_view read;  ///< what the plan read from it
+};
+
+/// What became of an update.
+struct UpdateResult {
+  std::string error;  ///< why it is not complete; empty when it is
+  /// What the replaced output held when it was replaced, when that is not
+  /// what the plan read: written to as it was replaced. The output then holds
+  /// the new text, and the update waits, in the journal, for `complete` or
+  /// another update of that output.
+  std::optional<std::string> late;
 };
 
 class RecordFolder {
@@ -56,7 +78,8 @@ class RecordFolder {
 
   /// The text an output is to get, written to a temporary of the record
   /// folder (made when missing) with the mode given or a new file's.
-  TempId prepare(const std::string& text, std::optional<mode_t> mode, std::string& error);
+  TempId prepare(const std::string& text, std::optional<Permissions> permissions,
+                 std::string& error);
   void drop(TempId temp) { disk_.drop(temp); }
   std::string sync(TempId temp) { return disk_.sync(temp); }
 
@@ -65,19 +88,45 @@ class RecordFolder {
   /// found none), then its record. Empty when both are in place, otherwise
   /// why not; the output then holds its older text or, after a failed
   /// record, the new one, which the journal or the next run records.
-  std::string update(const OutputUpdate& update);
+  UpdateResult update(const OutputUpdate& update);
+  /// Completes an update whose output is in place: keeps the generation,
+  /// writes the record and drops the journal. Empty, or why not (the
+  /// journal then stays for the next run).
+  std::string complete(const OutputUpdate& update);
+
+  /// The output of that name as it stands, held open (see Disk::readAndHold).
+  FileText holdOutput(const std::string& name, FileStamp& stamp, HeldId& held);
+  void release(HeldId held) { disk_.release(held); }
+  /// Clears the record's name of what stands there (a damaged record, a
+  /// folder in its place), for a record to be written anew.
+  std::string clearRecord(const std::string& name);
+  /// Writes the text to a new file beside the output, NAME.late-XXXXXX, that
+  /// replaces no file; empty, with the file's name in `kept`, or why not.
+  std::string keepBeside(const std::string& name, const std::string& text,
+                         const std::optional<Permissions>& permissions, std::string& kept);
 
  private:
-  std::string WriteRecord(const std::string& name, const RecordText& record);
-  std::string WriteFile(Where where, const std::string& name, const std::string& bytes);
+  std::string WriteRecord(const std::string& name, const RecordText& record,
+                          const std::optional<Permissions>& permissions);
+  std::string WriteFile(Where where, const std::string& name, const std::string& bytes,
+                        const std::optional<Permissions>& permissions);
   void Recover(std::string& notes);
+  /// Keeps the entry's generation, if any, and writes its record.
+  std::string Complete(const JournalEntry& entry, const std::optional<Permissions>& permissions);
+  static JournalEntry EntryOf(const OutputUpdate& update);
+  std::string KeptFolderError(const std::string& error) const;
+  /// Completes the update left in the journal when its completion failed;
+  /// empty, or why it still is not complete.
+  std::string CompletePending();
   std::string MakeRecordFolder();
   std::string UpdateFresh(const OutputUpdate& update);
-  std::string UpdateExisting(const OutputUpdate& update);
+  UpdateResult UpdateExisting(const OutputUpdate& update);
 
   Disk& disk_;
   std::string shown_;  ///< the output folder as the user wrote it
   bool recordsMade_ = false;
+  /// An update in place whose completion failed, left in the journal.
+  std::optional<std::pair<JournalEntry, std::optional<Permissions>>> pending_;
 };
 
 /// What a run says when an output changed between its plan and its writing.

@@ -68,7 +68,8 @@ std::string StateWords(OutputState state, long conflicts) {
 }
 
 bool Refused(OutputState state) {
-  return state == OutputState::NoRecord || state == OutputState::RecordDamaged;
+  return state == OutputState::NoRecord || state == OutputState::RecordDamaged ||
+         state == OutputState::RecordUnreadable;
 }
 
 Rerun PlanRerun(const PlanInput& in) {
@@ -76,6 +77,8 @@ Rerun PlanRerun(const PlanInput& in) {
   if (HasConflictMarkers(in.current.text)) return {OutputState::KeptConflicts, std::nullopt, false};
   if ((in.current.mode & S_IWUSR) == 0) return {OutputState::KeptReadOnly, std::nullopt, false};
   switch (in.record.kind) {
+    case RecordRead::Unreadable:
+      return {OutputState::RecordUnreadable, std::nullopt, false};
     case RecordRead::Good:
       return PlanWithRecord(in);
     case RecordRead::Damaged:

@@ -15,17 +15,18 @@
 /// What became of an output, each with the words its line shows after the
 /// output's name.
 enum class OutputState {
-  Fresh,            ///< there was none: the translation is written
-  Replaced,         ///< untouched since it was written: the new translation replaces it
-  Unchanged,        ///< it already holds the new translation
-  KeptByHand,       ///< changed by hand, and the translation is the one it was made from
-  Merged,           ///< changed by hand: the new translation's changes are merged in
-  KeptReadOnly,     ///< its owner made it read-only
-  KeptConflicts,    ///< it holds conflict markers: nothing happens until they are resolved
-  Adopted,          ///< it had no good record: the translation becomes its record, it stays
-  AlreadyRecorded,  ///< asked to adopt, it has a good record: it is left alone
-  NoRecord,         ///< it exists, differs from the translation and has no record: refused
-  RecordDamaged,    ///< its record fails its check: refused
+  Fresh,             ///< there was none: the translation is written
+  Replaced,          ///< untouched since it was written: the new translation replaces it
+  Unchanged,         ///< it already holds the new translation
+  KeptByHand,        ///< changed by hand, and the translation is the one it was made from
+  Merged,            ///< changed by hand: the new translation's changes are merged in
+  KeptReadOnly,      ///< its owner made it read-only
+  KeptConflicts,     ///< it holds conflict markers: nothing happens until they are resolved
+  Adopted,           ///< it had no good record: the translation becomes its record, it stays
+  AlreadyRecorded,   ///< asked to adopt, it has a good record: it is left alone
+  NoRecord,          ///< it exists, differs from the translation and has no record: refused
+  RecordDamaged,     ///< its record fails its check: refused
+  RecordUnreadable,  ///< the system could not read its record: refused, nothing changes
 };
 
 /// The words after an output's name in its line ("" for none); a merge

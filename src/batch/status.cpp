@@ -7,6 +7,7 @@
 #include "batch/status.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "batch/records.h"
 #include "batch/rerun.h"
 #include "batch/steering.h"
+#include "batch/tempfiles.h"
 #include "output/output.h"
 #include "support/fatal.h"
 
@@ -57,6 +59,10 @@ class StatusReport {
     RequireFolder(folder_, options_.dir);
     std::string error = disk_.openFolder(folder_);
     if (!error.empty()) Fatal("Can't read the folder " + options_.dir + ": " + error + "\n");
+    // A run that writes into the folder holds it until its updates are
+    // whole: the status waits for it rather than show one half made.
+    if (!disk_.lockShared())
+      Fatal("Can't read the folder " + options_.dir + ": " + SystemReason(errno) + "\n");
     switch (disk_.recordFolder(false, error)) {
       case RecordFolderKind::Missing:
         return;
@@ -74,13 +80,19 @@ class StatusReport {
 
   void ReadJournal() {
     FileText journal = disk_.read(Where::Records, JOURNAL_NAME);
+    if (journal.errnum != 0)
+      Fatal("Can't read the journal " + ShownOutput(RecordFolderShown(), JOURNAL_NAME) + ": " +
+            journal.error + "\n");
     if (journal.exists && journal.error.empty()) journal_ = DecodeJournal(journal.text);
   }
 
   /// Every output that has a record, by name.
   std::vector<std::string> RecordedOutputs() {
     std::vector<std::string> names;
-    for (std::string& name : disk_.list(Where::Records))
+    std::string error;
+    std::vector<std::string> listed = disk_.list(Where::Records, error);
+    if (!error.empty()) Fatal("Can't read the folder " + RecordFolderShown() + ": " + error + "\n");
+    for (std::string& name : listed)
       if (IsRecordName(name)) names.push_back(std::move(name));
     std::sort(names.begin(), names.end());
     return names;
@@ -89,7 +101,7 @@ class StatusReport {
   /// The output's record, as the next run would find it.
   RecordRead RecordOf(const std::string& name, const FileText& output) {
     if (journal_ && journal_->name == name && output.exists && output.text == journal_->out)
-      return {RecordRead::Good, journal_->record, name, false};
+      return {RecordRead::Good, journal_->record, name, false, ""};
     return RecordOfFile(disk_.read(Where::Records, name), name);
   }
 
@@ -116,12 +128,15 @@ class StatusReport {
   void Show(const std::string& name) {
     std::string shown = ShownOutput(options_.dir, name);
     FileText output = disk_.read(Where::Output, name);
+    if (output.errnum != 0) Fatal("Can't read " + shown + ": " + output.error + "\n");
     if (!output.error.empty()) {
       err_ << "Can't read " << shown << ": " << output.error << "\n";
       failed_ = true;
       return;
     }
     RecordRead record = RecordOf(name, output);
+    if (record.kind == RecordRead::Unreadable)
+      Fatal("Can't read " + ShownOutput(RecordFolderShown(), name) + ": " + record.error + "\n");
     failed_ = failed_ || record.kind == RecordRead::Damaged;
     long marked = CountMarkers(output.text);
     bool conflicted = HasConflictMarkers(output.text);

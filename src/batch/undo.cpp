@@ -6,11 +6,14 @@
 #include "batch/undo.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "batch/kept.h"
 #include "batch/posixdisk.h"
 #include "batch/records.h"
 #include "batch/steering.h"
+#include "batch/tempfiles.h"
+#include "support/fatal.h"
 
 namespace {
 
@@ -37,9 +40,23 @@ class PutBack {
  private:
   std::vector<std::string> Names() {
     if (!options_.files.empty()) return OutputsOf(options_.files);
-    std::vector<std::string> names = disk_.list(Where::Kept);
+    std::string error;
+    std::vector<std::string> names = disk_.list(Where::Kept, error);
+    if (!error.empty())
+      Fatal("Can't read the folder " + KeptShown("") + ": " + error + KeptFolderAdvice(error) +
+            "\n");
     std::sort(names.begin(), names.end());
     return names;
+  }
+
+  std::string KeptShown(const std::string& name) const {
+    return records_->shownRecord(std::string(KEPT_FOLDER) + (name.empty() ? "" : "/" + name));
+  }
+
+  /// What to do about a folder of kept generations that is no folder.
+  std::string KeptFolderAdvice(const std::string& error) const {
+    if (error != SystemReason(ENOTDIR) && error != SystemReason(ELOOP)) return "";
+    return "; it is no folder: remove it, and the merges made before are no longer undone";
   }
 
   /// Puts back one output; true when it was put back.
@@ -47,15 +64,20 @@ class PutBack {
     std::string shown = ShownOutput(options_.dir, name);
     KeptRead kept = ReadKept(disk_, name);
     if (kept.kind == KeptRead::Missing) return false;
+    if (kept.kind == KeptRead::Unreadable)
+      Fatal("Can't read " + KeptShown(name) + ": " + kept.error + KeptFolderAdvice(kept.error) +
+            "\n");
     if (kept.kind == KeptRead::Damaged)
-      return Fail("Can't put back " + shown + ": its kept copy " +
-                  records_->shownRecord(std::string(KEPT_FOLDER) + "/" + name) + " is damaged (" +
-                  kept.error + ")");
+      return Fail("Can't put back " + shown + ": its kept copy " + KeptShown(name) +
+                  " is damaged (" + kept.error + "); remove it, and " + shown + " stays as it is");
     FileStamp stamp;
     FileText output = records_->readOutput(name, stamp);
     if (!output.error.empty()) return Fail("Can't put back " + shown + ": " + output.error);
     RecordRead record = records_->read(name);
-    if (!AsBefore(kept.kept, output, record)) {
+    if (record.kind == RecordRead::Unreadable)
+      Fatal("Can't read " + records_->shownRecord(name) + ": " + record.error + "\n");
+    bool already = AsBefore(kept.kept, output, record);
+    if (!already) {
       if (!output.exists || output.text != kept.kept.after)
         return Fail("Can't put back " + shown + ": it was changed after the merge");
       std::string error = Restore(name, kept.kept, output, stamp);
@@ -63,7 +85,10 @@ class PutBack {
     }
     std::string error = disk_.remove(Where::Kept, name);
     if (!error.empty()) err_ << "Can't remove the kept copy of " << shown << ": " << error << "\n";
-    err_ << shown << " put back as it was before the last merge\n";
+    if (already)
+      err_ << shown << " is already as it was before the last merge\n";
+    else
+      err_ << shown << " put back as it was before the last merge\n";
     return true;
   }
 
@@ -79,14 +104,17 @@ class PutBack {
   std::string Restore(const std::string& name, const KeptGeneration& kept, const FileText& output,
                       const FileStamp& stamp) {
     std::string error;
-    TempId temp = records_->prepare(kept.before, output.mode, error);
+    TempId temp = records_->prepare(kept.before, SamePermissions(output), error);
     if (temp < 0) return error;
     error = records_->sync(temp);
     if (!error.empty()) {
       records_->drop(temp);
       return error;
     }
-    return records_->update({name, temp, kept.before, kept.record, stamp});
+    return records_
+        ->update({name, temp, kept.before, kept.record, stamp, SamePermissions(output),
+                  std::nullopt, -1, output.text})
+        .error;
   }
 
   bool Fail(const std::string& message) {

@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -43,19 +44,28 @@ class HookedDisk : public Disk {
     return RecordFolderKind::Unreadable;
   }
   FileText read(Where where, const std::string& name) override {
-    if (!hook_("read", name)) return disk_.read(where, name);
-    FileText failed;
-    failed.exists = true;
-    failed.error = kFailure;
-    return failed;
+    return hook_("read", name) ? Failed() : disk_.read(where, name);
   }
   FileStamp stamp(Where where, const std::string& name) override {
     return hook_("stamp", name) ? FileStamp{} : disk_.stamp(where, name);
   }
-  std::vector<std::string> list(Where where) override {
-    return hook_("list", "") ? std::vector<std::string>{} : disk_.list(where);
+  std::vector<std::string> list(Where where, std::string& error) override {
+    if (!hook_("list", "")) return disk_.list(where, error);
+    error = kFailure;
+    return {};
   }
-  TempId writeTemp(std::string_view text, std::optional<mode_t> mode, std::string& error) override {
+  FileText readAndHold(Where where, const std::string& name, HeldId& held) override {
+    if (!hook_("readAndHold", name)) return disk_.readAndHold(where, name, held);
+    held = -1;
+    return Failed();
+  }
+  FileText reread(HeldId held) override {
+    return hook_("reread", "") ? Failed() : disk_.reread(held);
+  }
+  void release(HeldId held) override { disk_.release(held); }
+  bool lockShared() override { return !hook_("lockShared", "") && disk_.lockShared(); }
+  TempId writeTemp(std::string_view text, std::optional<Permissions> mode,
+                   std::string& error) override {
     if (!hook_("writeTemp", "")) return disk_.writeTemp(text, mode, error);
     error = kFailure;
     return -1;
@@ -77,6 +87,15 @@ class HookedDisk : public Disk {
   }
 
   static constexpr const char* kFailure = "Input/output error";
+
+  /// A read that fails as the system's does.
+  static FileText Failed() {
+    FileText failed;
+    failed.exists = true;
+    failed.error = kFailure;
+    failed.errnum = EIO;
+    return failed;
+  }
 
  private:
   PosixDisk disk_;

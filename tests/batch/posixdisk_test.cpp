@@ -32,7 +32,9 @@ class PosixDiskTest : public ScratchDir {
   }
   TempId Temp(const std::string& text, std::optional<mode_t> mode = std::nullopt) {
     std::string error;
-    TempId temp = disk_.writeTemp(text, mode, error);
+    std::optional<Permissions> permissions;
+    if (mode) permissions = Permissions{*mode};
+    TempId temp = disk_.writeTemp(text, permissions, error);
     EXPECT_EQ(error, "");
     return temp;
   }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -53,16 +54,19 @@ class FailingDisk : public Disk {
     return RecordFolderKind::Unreadable;
   }
   FileText read(Where where, const std::string& name) override {
-    if (Hit()) return {true, "", 0, "Input/output error"};
+    if (Hit()) return {true, "", 0, "Input/output error", EIO};
     return real_.read(where, name);
   }
   FileStamp stamp(Where where, const std::string& name) override {
     return Hit() ? FileStamp{} : real_.stamp(where, name);
   }
-  std::vector<std::string> list(Where where) override {
-    return Hit() ? std::vector<std::string>{} : real_.list(where);
+  std::vector<std::string> list(Where where, std::string& error) override {
+    if (!Hit()) return real_.list(where, error);
+    error = "Input/output error";
+    return {};
   }
-  TempId writeTemp(std::string_view text, std::optional<mode_t> mode, std::string& error) override {
+  TempId writeTemp(std::string_view text, std::optional<Permissions> mode,
+                   std::string& error) override {
     if (!Hit()) return real_.writeTemp(text, mode, error);
     error = "No space left on device";
     return -1;
@@ -176,26 +180,39 @@ class UndoTest : public testing::Test {
   }
 
   /// A merged output is its older text or its merged one; with the merged
-  /// one its kept generation describes the merge, with the older one any
-  /// generation kept describes the merge about to be made.
+  /// one its kept generation (or the journal's, which the next run keeps)
+  /// describes the merge; with the older one no generation of a merge not
+  /// made is kept.
   void ExpectConsistent(const std::map<std::string, std::string>& merged, const std::string& at) {
     for (const std::string& name : MERGED) {
       std::string out = ScratchDir::Read(fs::path("vyr") / name);
       fs::path keptPath = fs::path("vyr/.zanto") / KEPT_FOLDER / name;
       std::optional<KeptGeneration> kept;
       if (fs::exists(keptPath)) kept = DecodeKept(ScratchDir::Read(keptPath));
+      // A merge written by a run stopped before it kept the generation has
+      // it in the journal, which the next run completes.
+      if (std::optional<JournalEntry> entry = PendingJournal(); entry && entry->name == name)
+        if (entry->keeps && out == entry->out) kept = {entry->before, entry->beforeRecord, out};
       if (out == merged.at(name)) {
         ASSERT_TRUE(kept) << name << " merged without its kept generation, " << at;
         EXPECT_EQ(kept->after, merged.at(name)) << at;
       } else {
         ASSERT_EQ(out, before_[name])
             << name << " is neither its older nor its merged text, " << at;
-        if (!fs::exists(keptPath)) continue;
-        ASSERT_TRUE(kept) << name << "'s kept generation is damaged, " << at;
+        // Only a merge written is kept: an undo would otherwise put back
+        // a merge that never was, over the one before it.
+        EXPECT_FALSE(fs::exists(keptPath)) << name << " kept for a merge not made, " << at;
+        continue;
       }
       EXPECT_EQ(kept->before, before_[name]) << at;
       EXPECT_EQ(kept->record.text, beforeRecord_[name]) << at;
     }
+  }
+
+  static std::optional<JournalEntry> PendingJournal() {
+    fs::path journal = fs::path("vyr/.zanto/.zanto-journal");
+    if (!fs::exists(journal)) return std::nullopt;
+    return DecodeJournal(ScratchDir::Read(journal));
   }
 
   /// Completes the run, checks its result, then undoes the merges.
