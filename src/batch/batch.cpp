@@ -21,6 +21,7 @@
 #include <variant>
 
 #include "batch/kept.h"
+#include "batch/merge.h"
 #include "batch/posixdisk.h"
 #include "batch/records.h"
 #include "batch/rerun.h"
@@ -105,9 +106,10 @@ struct Pending {
   bool translated = false;  ///< false: its output is not written (its messages say why)
   std::string next;         ///< its translation
   FileRun run;
-  FileText current;  ///< its output as it stood
-  FileStamp stamp;   ///< ... and its stamp
-  HeldId held = -1;  ///< ... held open until it is replaced
+  FileText current;   ///< its output as it stood
+  FileStamp stamp;    ///< ... and its stamp
+  HeldId held = -1;   ///< ... held open until it is replaced
+  FileText replaced;  ///< a new text that writes landing late make the run replace
   RecordRead record;
   Rerun plan;       ///< what becomes of the output
   TempId out = -1;  ///< the output's new text, written but not yet placed
@@ -324,32 +326,39 @@ class Batch {
     return false;
   }
 
-  /// The output was written to as its new text replaced it: `late`, what it
-  /// held then, is merged again with the new translation, and that merge
-  /// takes the place of the new text, for as long as writes go on landing.
-  /// When the new text itself changes meanwhile, or the writes do not stop,
-  /// `late` is kept in a file beside the output. False when the output does
-  /// not hold every line written to it.
+  /// The output was written to as its new text replaced it: the changes
+  /// that made `late`, what it held then, of what the run read from it are
+  /// merged into the new text, and that merge takes the output's place, for
+  /// as long as writes go on landing. When the new text itself changes
+  /// meanwhile, or the writes do not stop, `late` is kept in a file beside
+  /// the output. False when the output does not hold every line written to it.
   bool MergeLateWrites(Pending& p, OutputUpdate& update, std::string late) {
     for (int round = 0; round < LATE_MERGES; ++round) {
       records_->release(update.held);
       update.held = -1;
-      FileText now = records_->holdOutput(p.name, p.stamp, p.held);
-      if (!now.error.empty() || now.text != update.outText) break;
-      FileText lateFile = p.current;
-      lateFile.text = std::move(late);
-      p.plan = PlanRerun(PlanFor(p, lateFile));
-      if (!p.plan.out) p.plan.out = lateFile.text;
+      FileText read = std::move(p.replaced);
+      p.replaced = records_->holdOutput(p.name, p.stamp, p.held);
+      if (!p.replaced.error.empty() || p.replaced.text != update.outText) break;
+      MergeResult merged =
+          Merge3(round == 0 ? p.current.text : read.text, late, update.outText,
+                 p.shown + " as written while zanto replaced it", p.shown + " as zanto read it",
+                 "the new translation of " + p.file);
       std::string error;
-      p.out = records_->prepare(*p.plan.out, OutputPermissions(lateFile), error);
+      p.out = records_->prepare(merged.text, update.permissions, error);
       if (p.out >= 0) error = records_->sync(p.out);
       if (!error.empty()) {
         records_->drop(p.out);
-        late = std::move(lateFile.text);
         break;
       }
-      p.current = std::move(lateFile);
-      update = UpdateOf(p, p.current);
+      p.plan.state = OutputState::Merged;
+      p.plan.conflicts += merged.conflicts;
+      p.plan.out = std::move(merged.text);
+      update.out = p.out;
+      update.outText = *p.plan.out;
+      update.kept = KeptGeneration{late, p.record.record, *p.plan.out};
+      update.held = p.held;
+      update.read = p.replaced.text;
+      update.stamp = p.stamp;
       p.out = -1;
       UpdateResult result = records_->update(update);
       if (!result.late) {

@@ -125,6 +125,9 @@ class Disk {
   /// and moves a folder that is not empty aside under NAME-damagedXXXXXX, so
   /// that it never stands in the file's way. Empty, or why not.
   virtual std::string clear(Where where, const std::string& name) { return remove(where, name); }
+  /// Makes the folder when it is missing; empty when it is there to write
+  /// in, or why not.
+  virtual std::string makeFolder(Where) { return ""; }
   /// Removes the temporaries a killed run left in the record folder.
   virtual void removeStaleTemps() = 0;
 };

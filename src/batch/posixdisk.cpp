@@ -333,6 +333,13 @@ std::string PosixDisk::clear(Where where, const std::string& name) {
   return SystemReason(errno);
 }
 
+std::string PosixDisk::makeFolder(Where where) {
+  errno = 0;
+  if (FolderFd(where, true) >= 0) return "";
+  if (errno == ENOTDIR || errno == ELOOP) return "it is not a folder";
+  return errno == 0 ? "the record folder is not open" : SystemReason(errno);
+}
+
 void PosixDisk::removeStaleTemps() {
   std::string error;
   for (const std::string& name : list(Where::Records, error)) {

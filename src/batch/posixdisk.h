@@ -34,6 +34,7 @@ class PosixDisk : public Disk {
   void drop(TempId temp) override;
   std::string remove(Where where, const std::string& name) override;
   std::string clear(Where where, const std::string& name) override;
+  std::string makeFolder(Where where) override;
   void removeStaleTemps() override;
 
  private:

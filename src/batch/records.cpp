@@ -123,7 +123,9 @@ std::string RecordFolder::Complete(const JournalEntry& entry,
 }
 
 std::string RecordFolder::KeptFolderError(const std::string& error) const {
-  return "can't keep its text before the merge in " + shownRecord(KEPT_FOLDER) + ": " + error;
+  std::string advice = error == "it is not a folder" ? "; remove it and run again" : "";
+  return "can't keep its text before the merge in " + shownRecord(KEPT_FOLDER) + ": " + error +
+         advice;
 }
 
 std::string RecordFolder::MakeRecordFolder() {

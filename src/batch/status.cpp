@@ -39,8 +39,8 @@ bool IsRecordName(const std::string& name) {
 
 class StatusReport {
  public:
-  StatusReport(const BatchOptions& options, std::ostream& out, std::ostream& err)
-      : options_(options), folder_(HostFolder(options.dir)), out_(out), err_(err) {}
+  StatusReport(const BatchOptions& options, Disk& disk, std::ostream& out, std::ostream& err)
+      : options_(options), folder_(HostFolder(options.dir)), out_(out), err_(err), disk_(disk) {}
 
   int run() {
     OpenFolder();
@@ -165,7 +165,7 @@ class StatusReport {
   std::string folder_;
   std::ostream& out_;
   std::ostream& err_;
-  DryRunDisk disk_;
+  Disk& disk_;
   std::optional<JournalEntry> journal_;
   size_t finished_ = 0;
   long marked_ = 0, conflicts_ = 0;
@@ -175,5 +175,10 @@ class StatusReport {
 }  // namespace
 
 int ShowStatus(const BatchOptions& options, std::ostream& out, std::ostream& err) {
-  return StatusReport(options, out, err).run();
+  DryRunDisk disk;
+  return ShowStatus(options, disk, out, err);
+}
+
+int ShowStatus(const BatchOptions& options, Disk& disk, std::ostream& out, std::ostream& err) {
+  return StatusReport(options, disk, out, err).run();
 }

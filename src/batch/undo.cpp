@@ -19,8 +19,8 @@ namespace {
 
 class PutBack {
  public:
-  PutBack(const BatchOptions& options, std::ostream& err)
-      : options_(options), folder_(HostFolder(options.dir)), err_(err) {}
+  PutBack(const BatchOptions& options, Disk& disk, std::ostream& err)
+      : options_(options), folder_(HostFolder(options.dir)), err_(err), disk_(disk) {}
 
   int run() {
     RequireFolder(folder_, options_.dir);
@@ -126,7 +126,7 @@ class PutBack {
   const BatchOptions& options_;
   std::string folder_;
   std::ostream& err_;
-  PosixDisk disk_;
+  Disk& disk_;
   RecordFolder* records_ = nullptr;
   bool failed_ = false;
 };
@@ -134,5 +134,10 @@ class PutBack {
 }  // namespace
 
 int PutBackMerges(const BatchOptions& options, std::ostream& err) {
-  return PutBack(options, err).run();
+  PosixDisk disk;
+  return PutBackMerges(options, disk, err);
+}
+
+int PutBackMerges(const BatchOptions& options, Disk& disk, std::ostream& err) {
+  return PutBack(options, disk, err).run();
 }

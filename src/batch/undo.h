@@ -6,8 +6,12 @@
 #include <ostream>
 
 #include "batch/batch.h"
+#include "batch/disk.h"
 
 /// Puts back the outputs of the files named (with none named, every output
 /// that has a kept generation) and reports each on `err`; returns 1 when one
 /// could not be put back, 0 otherwise.
 int PutBackMerges(const BatchOptions& options, std::ostream& err);
+
+/// The same on the disk given.
+int PutBackMerges(const BatchOptions& options, Disk& disk, std::ostream& err);

@@ -28,7 +28,8 @@ namespace fs = std::filesystem;
 namespace {
 
 /// The system's disk, with a hook before each operation: the hook may make
-/// the operation fail, as the system would, by returning true.
+/// the operation fail, as the system would, by returning true. Placing a
+/// file is "place" in the output folder, "place-in-records" elsewhere.
 class HookedDisk : public Disk {
  public:
   using Hook = std::function<bool(const char* op, const std::string& name)>;
@@ -72,7 +73,8 @@ class HookedDisk : public Disk {
   }
   std::string sync(TempId temp) override { return hook_("sync", "") ? kFailure : disk_.sync(temp); }
   std::string place(TempId temp, Where where, const std::string& name, bool replace) override {
-    if (!hook_("place", name)) return disk_.place(temp, where, name, replace);
+    const char* op = where == Where::Output ? "place" : "place-in-records";
+    if (!hook_(op, name)) return disk_.place(temp, where, name, replace);
     disk_.drop(temp);
     return kFailure;
   }
@@ -254,7 +256,7 @@ TEST_F(BatchFaultsTest, AnOutputChangedWhileTheRunGoesOnIsLeftAsItIs) {
   // replaced) changes as its update's journal is written.
   bool journalSeen = false;
   HookedDisk editing([&journalSeen](const char* op, const std::string& name) {
-    if (std::string(op) != "place") return false;
+    if (!std::string(op).starts_with("place")) return false;
     if (name == "rm1.vyr") Write("vyr/rm1.vyr", "written by someone else\n");
     if (name == ".zanto-journal" && !journalSeen) {
       journalSeen = true;
@@ -273,6 +275,107 @@ TEST_F(BatchFaultsTest, AnOutputChangedWhileTheRunGoesOnIsLeftAsItIs) {
   }
   EXPECT_EQ(StateOf("vyr").records.at("rm2.vyr"), StateOf("start").records.at("rm2.vyr"));
   EXPECT_FALSE(fs::exists("vyr/.zanto/.zanto-journal"));
+}
+
+}  // namespace
+
+namespace {
+
+/// Appends the line to the file, as a program that opens it, writes and
+/// closes it again would.
+void Append(const fs::path& path, const std::string& line) {
+  std::ofstream(path, std::ios::binary | std::ios::app) << line << "\n";
+}
+
+// A line written to an output after the run's last look at it, just before
+// its new text takes its place, reaches the file that is replaced: it is
+// merged with the new translation, never lost, and the output says so.
+TEST_F(BatchFaultsTest, AWriteLandingAsTheOutputIsReplacedIsMergedIn) {
+  MakeStartingState();
+  std::map<std::string, int> writes;
+  std::string err;
+  {
+    HookedDisk appending([&writes](const char* op, const std::string& name) {
+      if (std::string(op) == "place" && (name == "rm2.vyr" || name == "rm4.vyr") &&
+          writes[name]++ == 0)
+        Append("vyr/" + name, "; written late to " + name);
+      return false;
+    });
+    EXPECT_EQ(RunBatch(appending, err), 1) << err;  // rm5's conflict
+  }
+  for (const char* name : {"rm2.vyr", "rm4.vyr"}) {
+    std::string text = Read(std::string("vyr/") + name);
+    EXPECT_NE(text.find(std::string("; written late to ") + name), std::string::npos) << name;
+    EXPECT_NE(err.find(std::string("vyr/") + name + " merged with the changes made by hand"),
+              std::string::npos)
+        << err;
+  }
+  EXPECT_NE(Read("vyr/rm2.vyr").find("(= _score 22)"), std::string::npos);
+  std::string rm4 = Read("vyr/rm4.vyr");
+  EXPECT_NE(rm4.find("(= _score 44)"), std::string::npos);
+  EXPECT_NE(rm4.find(HandLine(4)), std::string::npos);
+  EXPECT_FALSE(fs::exists("vyr/.zanto/.zanto-journal"));
+  // The records are the new translations: a run now changes nothing.
+  PosixDisk disk;
+  RunBatch(disk, err);
+  EXPECT_NE(err.find("rm2.cg -> vyr/rm2.vyr kept as changed by hand"), std::string::npos) << err;
+}
+
+// Writes that go on landing on each new text as it takes the output's place
+// are kept in a file beside the output, and the run fails for that file.
+TEST_F(BatchFaultsTest, WritesThatDoNotStopAreKeptBesideTheOutput) {
+  MakeStartingState();
+  int writes = 0;
+  HookedDisk appending([&writes](const char* op, const std::string& name) {
+    if (std::string(op) == "place" && name == "rm2.vyr")
+      Append("vyr/rm2.vyr", "; written late " + std::to_string(++writes));
+    return false;
+  });
+  std::string err;
+  EXPECT_EQ(RunBatch(appending, err), 1);
+  EXPECT_NE(err.find("Can't write vyr/rm2.vyr: it was written to while zanto replaced it; "
+                     "what it held then is kept in vyr/rm2.vyr.late-"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("rm2.cg: not translated\n"), std::string::npos) << err;
+  std::string beside;
+  for (const auto& entry : fs::directory_iterator("vyr"))
+    if (entry.path().filename().string().starts_with("rm2.vyr.late-")) beside = Read(entry.path());
+  for (int write = 1; write <= writes; ++write) {
+    std::string line = "; written late " + std::to_string(write);
+    EXPECT_TRUE(beside.find(line) != std::string::npos ||
+                Read("vyr/rm2.vyr").find(line) != std::string::npos)
+        << line << " lost";
+  }
+  EXPECT_NE(beside.find("; written late " + std::to_string(writes)), std::string::npos)
+      << err << beside;
+}
+
+// A journal or a folder that the system fails to read is no damaged one:
+// the run ends, naming it, and leaves it as it is.
+TEST_F(BatchFaultsTest, AJournalOrFolderThatCannotBeReadEndsTheRunAndStays) {
+  MakeStartingState();
+  const std::string journal = EncodeJournal({"rm2.vyr", {"new\n", "../rm2.cg"}, "new\n"});
+  Write("vyr/.zanto/.zanto-journal", journal);
+  std::string err;
+  FatalError error = CatchFatal([&] {
+    HookedDisk failing([](const char* op, const std::string& name) {
+      return std::string(op) == "read" && name == ".zanto-journal";
+    });
+    RunBatch(failing, err);
+  });
+  EXPECT_EQ(error.message,
+            "Can't read the journal vyr/.zanto/.zanto-journal: Input/output error\n");
+  EXPECT_EQ(Read("vyr/.zanto/.zanto-journal"), journal);
+
+  fs::remove("vyr/.zanto/.zanto-journal");
+  error = CatchFatal([&] {
+    HookedDisk unlisted(
+        [](const char* op, const std::string&) { return std::string(op) == "list"; });
+    RunBatch(unlisted, err);
+  });
+  EXPECT_EQ(error.message, "Can't read the folder vyr: Input/output error\n");
+  EXPECT_EQ(StateOf("vyr"), StateOf("start"));
 }
 
 }  // namespace
