@@ -37,13 +37,6 @@ struct Permissions {
 inline Permissions SamePermissions(const FileText& file) {
   return {file.mode, file.owner, file.group};
 }
-/// The permissions of a file that holds a copy of the text of the one read
-/// (a record, a kept copy, the journal): its owner and group, and its read
-/// and write bits, never more, so that no one reads the copy who may not
-/// read the file.
-inline Permissions CopyPermissions(const FileText& file) {
-  return {static_cast<mode_t>(file.mode & 0666), file.owner, file.group};
-}
 
 /// What tells a file's content from a later one without reading it: a file
 /// written, replaced or made since shows a different stamp.
@@ -79,9 +72,10 @@ class Disk {
   virtual std::string openFolder(const std::string& folder) = 0;
   /// Takes the output folder for this run; false when another run holds it.
   virtual bool lock() = 0;
-  /// Takes the output folder for reading, as several readers may at once:
-  /// waits while a run that writes holds it; false when it could not wait.
-  virtual bool lockShared() { return true; }
+  /// Takes the output folder for reading, as several readers may at once,
+  /// while no run writes into it; with `wait`, waits for such a run to end.
+  /// False when it is not taken.
+  virtual bool lockShared(bool) { return true; }
   /// What the record folder is; with `make`, a missing one is made first.
   /// `error` says why, when it cannot be made or read.
   virtual RecordFolderKind recordFolder(bool make, std::string& error) = 0;

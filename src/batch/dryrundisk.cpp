@@ -34,8 +34,8 @@ bool DryRunDisk::lock() {
   return folderMissing_ || real_.lock();
 }
 
-bool DryRunDisk::lockShared() {
-  return folderMissing_ || real_.lockShared();
+bool DryRunDisk::lockShared(bool wait) {
+  return folderMissing_ || real_.lockShared(wait);
 }
 
 RecordFolderKind DryRunDisk::recordFolder(bool make, std::string& error) {

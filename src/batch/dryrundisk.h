@@ -21,7 +21,7 @@ class DryRunDisk : public Disk {
  public:
   std::string openFolder(const std::string& folder) override;
   bool lock() override;
-  bool lockShared() override;
+  bool lockShared(bool wait) override;
   RecordFolderKind recordFolder(bool make, std::string& error) override;
   FileText read(Where where, const std::string& name) override;
   FileStamp stamp(Where where, const std::string& name) override;

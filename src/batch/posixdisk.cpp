@@ -106,9 +106,9 @@ bool PosixDisk::lock() {
   return flock(folder_, LOCK_EX | LOCK_NB) == 0;
 }
 
-bool PosixDisk::lockShared() {
+bool PosixDisk::lockShared(bool wait) {
   for (;;) {
-    if (flock(folder_, LOCK_SH) == 0) return true;
+    if (flock(folder_, LOCK_SH | (wait ? 0 : LOCK_NB)) == 0) return true;
     if (errno != EINTR) return false;
   }
 }

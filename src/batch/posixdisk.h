@@ -19,7 +19,7 @@ class PosixDisk : public Disk {
 
   std::string openFolder(const std::string& folder) override;
   bool lock() override;
-  bool lockShared() override;
+  bool lockShared(bool wait) override;
   RecordFolderKind recordFolder(bool make, std::string& error) override;
   FileText read(Where where, const std::string& name) override;
   FileText readAndHold(Where where, const std::string& name, HeldId& held) override;

@@ -100,7 +100,7 @@ void RecordFolder::Recover(std::string& notes) {
     if (output.errnum != 0)
       Fatal("Can't read " + Slashed(shown_) + entry->name + ": " + output.error + "\n");
     if (output.exists && output.error.empty() && output.text == entry->out &&
-        !Complete(*entry, CopyPermissions(output)).empty())
+        !Complete(*entry, SamePermissions(output)).empty())
       return;  // the journal stays for the next run
   } else {
     notes += "The journal " + shownRecord(JOURNAL_NAME) + " is damaged (" +
@@ -116,10 +116,17 @@ std::string RecordFolder::Complete(const JournalEntry& entry,
                                    const std::optional<Permissions>& permissions) {
   if (entry.keeps) {
     std::string error =
-        Keep(disk_, entry.name, {entry.before, entry.beforeRecord, entry.out}, permissions);
+        Keep(disk_, entry.name, {entry.before, entry.beforeRecord, entry.out}, CopyOf(permissions));
     if (!error.empty()) return KeptFolderError(error);
   }
   return WriteRecord(entry.name, entry.record, permissions);
+}
+
+std::optional<Permissions> RecordFolder::CopyOf(const std::optional<Permissions>& output) {
+  if (!output) return std::nullopt;
+  Permissions copy = *output;
+  copy.mode &= 0666;
+  return copy;
 }
 
 std::string RecordFolder::KeptFolderError(const std::string& error) const {
@@ -157,7 +164,7 @@ std::string RecordFolder::WriteFile(Where where, const std::string& name, const 
 
 std::string RecordFolder::WriteRecord(const std::string& name, const RecordText& record,
                                       const std::optional<Permissions>& permissions) {
-  return WriteFile(Where::Records, name, EncodeRecord(record), permissions);
+  return WriteFile(Where::Records, name, EncodeRecord(record), CopyOf(permissions));
 }
 
 std::string RecordFolder::clearRecord(const std::string& name) {
@@ -169,7 +176,7 @@ std::string RecordFolder::keepBeside(const std::string& name, const std::string&
                                      std::string& kept) {
   std::string error;
   for (int attempt = 0; attempt < 10; ++attempt) {
-    TempId temp = disk_.writeTemp(text, permissions, error);
+    TempId temp = disk_.writeTemp(text, CopyOf(permissions), error);
     if (temp < 0) return error;
     kept = name + ".late-" + RandomLetters(6);
     error = disk_.place(temp, Where::Output, kept, false);
@@ -218,8 +225,15 @@ UpdateResult RecordFolder::UpdateExisting(const OutputUpdate& update) {
     disk_.drop(update.out);
     return {error, std::nullopt};
   }
-  error =
-      WriteFile(Where::Records, JOURNAL_NAME, EncodeJournal(EntryOf(update)), update.permissions);
+  // The folder of kept generations must take the generation once the output
+  // is in place: one that cannot stops the update before it begins.
+  if (update.kept) error = disk_.makeFolder(Where::Kept);
+  if (!error.empty()) {
+    disk_.drop(update.out);
+    return {KeptFolderError(error), std::nullopt};
+  }
+  error = WriteFile(Where::Records, JOURNAL_NAME, EncodeJournal(EntryOf(update)),
+                    CopyOf(update.permissions));
   if (!error.empty()) {
     disk_.drop(update.out);
     return {error, std::nullopt};

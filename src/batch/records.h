@@ -40,8 +40,9 @@ struct OutputUpdate {
   std::string outText;  ///< that text
   RecordText record;    ///< the record it gets
   FileStamp stamp;      ///< the output as the plan read it
-  /// The output's permissions, which the copies of its text get; none for
-  /// an output that does not exist yet.
+  /// The output's permissions, which the copies of its text get (with no
+  /// more than its read and write bits); none for an output that does not
+  /// exist yet.
   std::optional<Permissions> permissions;
   /// The generation to keep for undo once the new text is in place.
   std::optional<KeptGeneration> kept;
@@ -115,6 +116,9 @@ class RecordFolder {
   std::string Complete(const JournalEntry& entry, const std::optional<Permissions>& permissions);
   static JournalEntry EntryOf(const OutputUpdate& update);
   std::string KeptFolderError(const std::string& error) const;
+  /// The permissions of a copy of an output's text (a record, a kept copy,
+  /// the journal): the output's, with no more than its read and write bits.
+  static std::optional<Permissions> CopyOf(const std::optional<Permissions>& output);
   /// Completes the update left in the journal when its completion failed;
   /// empty, or why it still is not complete.
   std::string CompletePending();

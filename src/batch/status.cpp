@@ -61,8 +61,12 @@ class StatusReport {
     if (!error.empty()) Fatal("Can't read the folder " + options_.dir + ": " + error + "\n");
     // A run that writes into the folder holds it until its updates are
     // whole: the status waits for it rather than show one half made.
-    if (!disk_.lockShared())
-      Fatal("Can't read the folder " + options_.dir + ": " + SystemReason(errno) + "\n");
+    if (!disk_.lockShared(false)) {
+      err_ << "Waiting for the zanto writing into " << options_.dir << " to finish\n";
+      err_.flush();
+      if (!disk_.lockShared(true))
+        Fatal("Can't read the folder " + options_.dir + ": " + SystemReason(errno) + "\n");
+    }
     switch (disk_.recordFolder(false, error)) {
       case RecordFolderKind::Missing:
         return;

@@ -4,7 +4,10 @@
 // failure every output and record is its old or its new text, no line added
 // by hand is lost, and the next complete run gives exactly what an
 // uninterrupted run gives. Also: an output that changes between the plan and
-// its writing is left as it is.
+// its writing is left as it is; a write that lands on it as it is replaced is
+// merged in or kept beside it; what the system fails to read (a journal, a
+// folder, a record) ends the mode or refuses the output, and is never taken
+// for damage.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -21,6 +24,8 @@
 #include "batch/batch.h"
 #include "batch/posixdisk.h"
 #include "batch/recordfile.h"
+#include "batch/status.h"
+#include "batch/undo.h"
 #include "support/fatal.h"
 
 namespace fs = std::filesystem;
@@ -64,7 +69,7 @@ class HookedDisk : public Disk {
     return hook_("reread", "") ? Failed() : disk_.reread(held);
   }
   void release(HeldId held) override { disk_.release(held); }
-  bool lockShared() override { return !hook_("lockShared", "") && disk_.lockShared(); }
+  bool lockShared(bool wait) override { return !hook_("lockShared", "") && disk_.lockShared(wait); }
   TempId writeTemp(std::string_view text, std::optional<Permissions> mode,
                    std::string& error) override {
     if (!hook_("writeTemp", "")) return disk_.writeTemp(text, mode, error);
@@ -376,6 +381,62 @@ TEST_F(BatchFaultsTest, AJournalOrFolderThatCannotBeReadEndsTheRunAndStays) {
   });
   EXPECT_EQ(error.message, "Can't read the folder vyr: Input/output error\n");
   EXPECT_EQ(StateOf("vyr"), StateOf("start"));
+}
+
+}  // namespace
+
+namespace {
+
+// A folder that the status or undo fails to list is no empty folder: each
+// ends, naming it, rather than report nothing to do.
+TEST_F(BatchFaultsTest, StatusAndUndoEndOnAFolderTheyCannotList) {
+  MakeStartingState();
+  BatchOptions options;
+  options.dir = "vyr";
+  auto failingList = [](const char* op, const std::string&) { return std::string(op) == "list"; };
+  std::ostringstream out, err;
+  FatalError error = CatchFatal([&] {
+    HookedDisk disk(failingList);
+    ShowStatus(options, disk, out, err);
+  });
+  EXPECT_EQ(error.message, "Can't read the folder vyr/.zanto: Input/output error\n");
+  error = CatchFatal([&] {
+    HookedDisk disk(failingList);
+    PutBackMerges(options, disk, err);
+  });
+  EXPECT_EQ(error.message, "Can't read the folder vyr/.zanto/.zanto: Input/output error\n");
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(StateOf("vyr"), StateOf("start"));
+}
+
+}  // namespace
+
+namespace {
+
+// A record that the system fails to read (no permission, too many open
+// files) is not known to be damaged: the output is refused, --adopt
+// included, and neither it nor its record changes.
+TEST_F(BatchFaultsTest, ARecordTheSystemCannotReadIsRefusedNotAdoptedOver) {
+  MakeStartingState();
+  for (bool adopt : {false, true}) {
+    Restore();
+    BatchOptions options;
+    options.files = {"rm4.cg"};
+    options.dir = "vyr";
+    options.adopt = adopt;
+    std::ostringstream err;
+    {
+      HookedDisk disk([](const char* op, const std::string& name) {
+        return std::string(op) == "read" && name == "rm4.vyr";
+      });
+      EXPECT_EQ(TranslateAll(options, disk, err), 1);
+    }
+    EXPECT_NE(err.str().find("Can't write vyr/rm4.vyr: can't read its record "
+                             "vyr/.zanto/rm4.vyr: Input/output error\nrm4.cg: not translated\n"),
+              std::string::npos)
+        << err.str();
+    EXPECT_EQ(StateOf("vyr"), StateOf("start"));
+  }
 }
 
 }  // namespace

@@ -1,14 +1,21 @@
 // The status report reads a folder as the next run would find it: an update
 // that a killed run left in the journal counts as made, and a stray conflict
 // marker in an output saved with CR LF line ends still counts as a conflict.
-// It changes nothing, not even the journal it reads.
+// It changes nothing, not even the journal it reads, and waits while a run
+// writes into the folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "../support/test_util.h"
 #include "batch/recordfile.h"
@@ -64,6 +71,42 @@ TEST_F(StatusTest, AStrayMarkerOfACrLfFileIsAConflict) {
             "vyr/rm1.vyr:3: =======\n"
             "vyr/rm1.vyr:4: ;============ x\n"
             "0 of 1 outputs finished (1 marked line left, 1 conflict).\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A run writing into the folder holds it from its first update to its last:
+// the status waits for it, so that it never reads an output already written
+// beside the record it has not yet written.
+TEST_F(StatusTest, WaitsForARunThatWritesIntoTheFolder) {
+  const std::string older = ";;; rm1\n(= _score 1)\n", newer = ";;; rm1\n(= _score 2)\n";
+  ScratchDir::Write("rm1.cg", "");
+  ScratchDir::Write("vyr/rm1.vyr", newer);
+  ScratchDir::Write("vyr/.zanto/rm1.vyr", EncodeRecord({older, "../rm1.cg"}));
+  int run = open("vyr", O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(flock(run, LOCK_EX), 0);
+  std::atomic<bool> done = false;
+  std::string out;
+  std::ostringstream err;
+  std::thread status([&] {
+    std::ostringstream outStream;
+    ::Run({"zanto", "--status", "-ovyr"}, outStream, err);
+    out = outStream.str();
+    done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(done) << "the status read the folder while a run was writing into it";
+  ScratchDir::Write("vyr/.zanto/rm1.vyr", EncodeRecord({newer, "../rm1.cg"}));
+  flock(run, LOCK_UN);
+  close(run);
+  status.join();
+  EXPECT_EQ(out,
+            "vyr/rm1.vyr: as translated (0 marked lines left)\n"
+            "1 of 1 outputs finished (0 marked lines left, 0 conflicts).\n");
+  EXPECT_NE(err.str().find("Waiting for the zanto writing into vyr to finish\n"), std::string::npos)
+      << err.str();
 }
 
 }  // namespace
