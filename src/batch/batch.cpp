@@ -329,9 +329,10 @@ class Batch {
   /// The output was written to as its new text replaced it: the changes
   /// that made `late`, what it held then, of what the run read from it are
   /// merged into the new text, and that merge takes the output's place, for
-  /// as long as writes go on landing. When the new text itself changes
-  /// meanwhile, or the writes do not stop, `late` is kept in a file beside
-  /// the output. False when the output does not hold every line written to it.
+  /// as long as writes go on landing. When that cannot be done (the new text
+  /// changed meanwhile, its writing failed, the writes do not stop), `late`
+  /// is kept in a file beside the output. `update` is the update in place.
+  /// False when the output does not hold every line written to it.
   bool MergeLateWrites(Pending& p, OutputUpdate& update, std::string late) {
     for (int round = 0; round < LATE_MERGES; ++round) {
       records_->release(update.held);
@@ -343,31 +344,40 @@ class Batch {
           Merge3(round == 0 ? p.current.text : read.text, late, update.outText,
                  p.shown + " as written while zanto replaced it", p.shown + " as zanto read it",
                  "the new translation of " + p.file);
+      OutputUpdate again = update;
       std::string error;
-      p.out = records_->prepare(merged.text, update.permissions, error);
-      if (p.out >= 0) error = records_->sync(p.out);
+      again.out = records_->prepare(merged.text, update.permissions, error);
+      if (again.out >= 0) error = records_->sync(again.out);
       if (!error.empty()) {
-        records_->drop(p.out);
+        records_->drop(again.out);
         break;
       }
+      again.outText = std::move(merged.text);
+      again.kept = KeptGeneration{late, p.record.record, again.outText};
+      again.held = p.held;
+      again.read = p.replaced.text;
+      again.stamp = p.stamp;
+      UpdateResult result = records_->update(again);
+      if (result.late) {
+        update = std::move(again);
+        late = std::move(*result.late);
+        continue;
+      }
+      if (!result.error.empty() && OutputHolds(p, again.outText) == false) break;
       p.plan.state = OutputState::Merged;
       p.plan.conflicts += merged.conflicts;
-      p.plan.out = std::move(merged.text);
-      update.out = p.out;
-      update.outText = *p.plan.out;
-      update.kept = KeptGeneration{late, p.record.record, *p.plan.out};
-      update.held = p.held;
-      update.read = p.replaced.text;
-      update.stamp = p.stamp;
-      p.out = -1;
-      UpdateResult result = records_->update(update);
-      if (!result.late) {
-        if (result.error.empty()) return true;
-        return CantWrite(err_, p.shown, result.error);
-      }
-      late = std::move(*result.late);
+      p.plan.out = again.outText;
+      if (result.error.empty()) return true;
+      return CantWrite(err_, p.shown, result.error);
     }
     return KeepLateWrites(p, update, late);
+  }
+
+  /// Whether the output holds the text.
+  bool OutputHolds(const Pending& p, const std::string& text) {
+    FileStamp stamp;
+    FileText now = records_->readOutput(p.name, stamp);
+    return now.error.empty() && now.text == text;
   }
 
   /// Keeps what was written to the output as it was replaced in a file of its
