@@ -440,3 +440,39 @@ TEST_F(BatchFaultsTest, ARecordTheSystemCannotReadIsRefusedNotAdoptedOver) {
 }
 
 }  // namespace
+
+namespace {
+
+// The merge of a late write cannot take the output's place when the output
+// changes again meanwhile: what the late write left is kept beside it, and
+// the new change stays in the output.
+TEST_F(BatchFaultsTest, ALateWriteWhoseMergeCannotBePlacedIsKeptBeside) {
+  MakeStartingState();
+  int step = 0;
+  std::string err;
+  {
+    HookedDisk appending([&step](const char* op, const std::string& name) {
+      std::string what = op;
+      if (what == "place" && name == "rm2.vyr" && step == 0) {
+        Append("vyr/rm2.vyr", "; written late");
+        step = 1;
+      } else if (what == "place-in-records" && name == ".zanto-journal" && step == 1) {
+        Append("vyr/rm2.vyr", "; written to the new text");
+        step = 2;
+      }
+      return false;
+    });
+    EXPECT_EQ(RunBatch(appending, err), 1);
+  }
+  EXPECT_NE(err.find("Can't write vyr/rm2.vyr: it was written to while zanto replaced it; "),
+            std::string::npos)
+      << err;
+  std::string beside;
+  for (const auto& entry : fs::directory_iterator("vyr"))
+    if (entry.path().filename().string().starts_with("rm2.vyr.late-")) beside = Read(entry.path());
+  EXPECT_NE(beside.find("; written late\n"), std::string::npos) << err;
+  EXPECT_NE(Read("vyr/rm2.vyr").find("; written to the new text\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists("vyr/.zanto/.zanto-journal"));
+}
+
+}  // namespace
