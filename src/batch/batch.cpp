@@ -212,7 +212,9 @@ class Batch {
     p.current = records_->holdOutput(p.name, p.stamp, p.held);
     if (!p.current.error.empty()) return CantWrite(err, p.shown, p.current.error);
     p.record = records_->read(p.name);
-    p.plan = PlanRerun(PlanFor(p, p.current));
+    p.plan =
+        PlanRerun({p.next, p.current, p.record, options_.adopt, p.shown + " as changed by hand",
+                   "the earlier translation of " + p.file, "the new translation of " + p.file});
     if (p.plan.state == OutputState::NoRecord) {
       err << "Can't write " << p.shown << ": zanto has no record of it; zanto --adopt keeps "
           << p.shown << " as it stands\n";
@@ -234,16 +236,6 @@ class Batch {
       if (p.out < 0) return CantWrite(err, p.shown, error);
     }
     return true;
-  }
-
-  PlanInput PlanFor(const Pending& p, const FileText& current) const {
-    return {p.next,
-            current,
-            p.record,
-            options_.adopt,
-            p.shown + " as changed by hand",
-            "the earlier translation of " + p.file,
-            "the new translation of " + p.file};
   }
 
   /// The permissions an output's new text and the copies of it get: the
@@ -287,7 +279,7 @@ class Batch {
         std::string error = records_->clearRecord(p.name);
         if (!error.empty()) return CantWrite(err_, p.shown, error);
       }
-      OutputUpdate update = UpdateOf(p, p.current);
+      OutputUpdate update = UpdateOf(p);
       p.out = -1;
       UpdateResult result = records_->update(update);
       if (result.late && !MergeLateWrites(p, update, std::move(*result.late))) return false;
@@ -302,22 +294,20 @@ class Batch {
     return true;
   }
 
-  /// The update that puts the plan in place over the output as `current`
-  /// holds it; a merge keeps the output's text and record before it, for
-  /// --undo to put back.
-  OutputUpdate UpdateOf(const Pending& p, const FileText& current) const {
+  /// The update that puts the plan in place; a merge keeps the output's
+  /// text and record before it, for --undo to put back.
+  OutputUpdate UpdateOf(const Pending& p) const {
     OutputUpdate update{p.name,
                         p.out,
                         p.plan.out ? *p.plan.out : "",
                         {p.next, SourceFromFolder(p.file, folder_, here_)},
                         p.stamp,
-                        OutputPermissions(current),
+                        OutputPermissions(p.current),
                         std::nullopt,
                         p.held,
-                        current.text};
-    if (!p.plan.record) update.record = p.record.record;
+                        p.current.text};
     if (p.plan.state == OutputState::Merged && p.plan.out)
-      update.kept = KeptGeneration{current.text, p.record.record, *p.plan.out};
+      update.kept = KeptGeneration{p.current.text, p.record.record, *p.plan.out};
     return update;
   }
 
