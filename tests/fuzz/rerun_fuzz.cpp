@@ -526,12 +526,8 @@ Expected Expect(const Unit& unit, const std::string& source, const std::optional
     state = StateByRecord(unit, source, *next, before, adopt, expect, writeRecord, refusal);
     if (!refusal.empty()) return notTranslated({{refusal}});
   }
-  if (writeRecord && before.recordEntry.kind == Entry::Folder) {
-    // A folder stands where the record goes: the output may be written, its
-    // record cannot.
-    expect.conflictOf.clear();
-    return notTranslated({{"Can't write the translation to " + unit.output + ": ", true}});
-  }
+  // A folder standing where the record goes is damage that the run clears
+  // away (moved aside when it holds anything) before it writes the record.
   if (writeRecord) expect.record = {true, *next, SourceFromFolder(unit, source), {}};
   expect.translated = true;
   expect.marked = static_cast<long>(fuzz::Markers(expect.out.text));
