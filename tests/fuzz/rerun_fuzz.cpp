@@ -978,6 +978,8 @@ void CheckFolders(const Game& game, const Plan& plan, bool journalStays,
       std::string path = entry.path().lexically_normal().generic_string();
       if (entry.path().filename() == ".zanto" && HoldsOnlyKeptOutputs(game, entry.path()))
         continue;  // the generations kept before merges, for --undo
+      if (entry.path().filename().string().starts_with(".zanto-damaged-") && entry.is_directory())
+        continue;  // a folder that stood where a record goes, moved aside
       if (!wanted.count(path)) Fail("the record folder holds " + path, args, outcome);
     }
     wanted.insert(recordFolder.generic_string());
