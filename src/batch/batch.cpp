@@ -21,6 +21,7 @@
 #include <variant>
 
 #include "batch/kept.h"
+#include "batch/ownnames.h"
 #include "batch/posixdisk.h"
 #include "batch/records.h"
 #include "batch/rerun.h"
@@ -339,6 +340,7 @@ class Batch {
 
   /// Why the output may not be written, or nothing when it may.
   std::optional<std::string> Refusal(const std::string& name, const std::string& shown) {
+    if (IsOwnName(name)) return "Can't write " + shown + ": " + OwnNameReason() + "\n";
     if (auto id = OutputId(name)) {
       auto source = sources_.find(*id);
       if (source != sources_.end())

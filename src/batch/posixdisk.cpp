@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "batch/kept.h"
+#include "batch/ownnames.h"
 #include "batch/tempfiles.h"
 
 namespace {
@@ -244,7 +245,9 @@ std::string PosixDisk::remove(Where where, const std::string& name) {
 std::string PosixDisk::clear(Where where, const std::string& name) {
   std::string error = remove(where, name);
   if (error.empty() || errno != ENOTEMPTY) return error;
-  std::string aside = name + "-damaged" + RandomLetters(6);
+  // Aside under a name of ZANTO's own, which no output has and no listing
+  // of outputs shows.
+  std::string aside = std::string(OWN_NAME_PREFIX) + "damaged-" + RandomLetters(6);
   if (renameat(FolderFd(where), name.c_str(), FolderFd(where), aside.c_str()) == 0) return "";
   return SystemReason(errno);
 }

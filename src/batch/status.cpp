@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "batch/dryrundisk.h"
-#include "batch/kept.h"
+#include "batch/ownnames.h"
 #include "batch/records.h"
 #include "batch/rerun.h"
 #include "batch/steering.h"
@@ -28,13 +28,6 @@ std::string Count(long n, const std::string& thing) {
   return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
 }
 
-/// The names in the record folder that are no output's record: the journal,
-/// the temporaries (both begin with ".zanto-") and the folder of kept
-/// generations.
-bool IsRecordName(const std::string& name) {
-  return name != KEPT_FOLDER && !name.starts_with(".zanto-");
-}
-
 class StatusReport {
  public:
   StatusReport(const BatchOptions& options, std::ostream& out, std::ostream& err)
@@ -42,8 +35,7 @@ class StatusReport {
 
   int run() {
     OpenFolder();
-    std::vector<std::string> names =
-        options_.files.empty() ? RecordedOutputs() : OutputsOf(options_.files);
+    std::vector<std::string> names = options_.files.empty() ? RecordedOutputs() : NamedOutputs();
     for (const std::string& name : names) Show(name);
     out_ << finished_ << " of " << names.size() << " outputs finished ("
          << Count(marked_, "marked line") << " left, " << Count(conflicts_, "conflict") << ").\n";
@@ -81,8 +73,21 @@ class StatusReport {
   std::vector<std::string> RecordedOutputs() {
     std::vector<std::string> names;
     for (std::string& name : disk_.list(Where::Records))
-      if (IsRecordName(name)) names.push_back(std::move(name));
+      if (!IsOwnName(name)) names.push_back(std::move(name));
     std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  /// The outputs of the files named, less the names of ZANTO's own files,
+  /// which no output has: each of those is refused with a message.
+  std::vector<std::string> NamedOutputs() {
+    std::vector<std::string> names;
+    for (std::string& name : OutputsOf(options_.files)) {
+      if (IsOwnName(name))
+        Fail(ShownOutput(options_.dir, name), OwnNameReason());
+      else
+        names.push_back(std::move(name));
+    }
     return names;
   }
 
@@ -113,14 +118,15 @@ class StatusReport {
     return output.text == record.record.text ? "as translated" : "changed by hand";
   }
 
+  void Fail(const std::string& shown, const std::string& reason) {
+    err_ << "Can't read " << shown << ": " << reason << "\n";
+    failed_ = true;
+  }
+
   void Show(const std::string& name) {
     std::string shown = ShownOutput(options_.dir, name);
     FileText output = disk_.read(Where::Output, name);
-    if (!output.error.empty()) {
-      err_ << "Can't read " << shown << ": " << output.error << "\n";
-      failed_ = true;
-      return;
-    }
+    if (!output.error.empty()) return Fail(shown, output.error);
     RecordRead record = RecordOf(name, output);
     failed_ = failed_ || record.kind == RecordRead::Damaged;
     long marked = CountMarkers(output.text);

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "batch/kept.h"
+#include "batch/ownnames.h"
 #include "batch/posixdisk.h"
 #include "batch/records.h"
 #include "batch/steering.h"
@@ -26,7 +27,7 @@ class PutBack {
     records_ = &records;
     err_ << notes;
     size_t putBack = 0;
-    for (const std::string& name : Names()) putBack += Undo(name);
+    for (const std::string& name : Names()) putBack += GuardedUndo(name);
     // The folder of kept generations goes when it is left empty.
     if (putBack > 0) disk_.remove(Where::Records, KEPT_FOLDER);
     if (putBack == 0 && !failed_)
@@ -38,8 +39,16 @@ class PutBack {
   std::vector<std::string> Names() {
     if (!options_.files.empty()) return OutputsOf(options_.files);
     std::vector<std::string> names = disk_.list(Where::Kept);
+    std::erase_if(names, [](const std::string& name) { return IsOwnName(name); });
     std::sort(names.begin(), names.end());
     return names;
+  }
+
+  /// Undo, refusing a name of ZANTO's own, which no output has.
+  bool GuardedUndo(const std::string& name) {
+    std::string shown = ShownOutput(options_.dir, name);
+    if (IsOwnName(name)) return Fail("Can't put back " + shown + ": " + OwnNameReason());
+    return Undo(name);
   }
 
   /// Puts back one output; true when it was put back.

@@ -18,6 +18,7 @@
 
 #include "../support/test_util.h"
 #include "batch/batch.h"
+#include "batch/ownnames.h"
 #include "batch/posixdisk.h"
 #include "batch/recordfile.h"
 #include "support/fatal.h"
@@ -98,7 +99,7 @@ FolderState StateOf(const fs::path& dir) {
     for (const auto& entry : fs::directory_iterator(dir / ".zanto")) {
       std::string name = entry.path().filename().string();
       // The journal, temporaries and the kept generation's folder are no records.
-      if (name.starts_with(".zanto") || !entry.is_regular_file()) continue;
+      if (IsOwnName(name) || !entry.is_regular_file()) continue;
       DecodedRecord record = DecodeRecord(ScratchDir::Read(entry.path()));
       state.records[name] = record.error.empty() ? record.record.text : "<damaged>";
     }
