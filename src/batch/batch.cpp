@@ -30,6 +30,7 @@
 #include "statements/translate.h"
 #include "support/dosfs.h"
 #include "support/makename.h"
+#include "support/shownname.h"
 
 namespace fs = std::filesystem;
 
@@ -69,7 +70,7 @@ std::string Lower(std::string text) {
 /// The output's name as the user wrote the folder, for messages.
 std::string Shown(const std::string& dir, const std::string& name) {
   char last = dir.back();
-  return dir + (last == '/' || last == '\\' ? "" : "/") + name;
+  return ShownName(dir + (last == '/' || last == '\\' ? "" : "/") + name);
 }
 
 /// The source's path relative to the output folder, as the record keeps it;
@@ -101,6 +102,7 @@ std::string Listed(const std::vector<std::string>& names) {
 /// A file of the batch translated and waiting for its output to be written.
 struct Pending {
   std::string file, name, shown;
+  std::string shownFile;    ///< the file's name as messages show it
   std::string messages;     ///< what its run said on the error stream, not yet shown
   bool translated = false;  ///< false: its output is not written (its messages say why)
   std::string next;         ///< its translation
@@ -168,6 +170,7 @@ class Batch {
   Pending TranslateFile(const std::string& file, bool first) {
     Pending p;
     p.file = file;
+    p.shownFile = ShownName(file);
     p.name = OutputName(file);
     p.shown = Shown(options_.dir, p.name);
     std::ostringstream messages;
@@ -206,17 +209,18 @@ class Batch {
     p.current = records_->readOutput(p.name, p.stamp);
     if (!p.current.error.empty()) return CantWrite(err, p.shown, p.current.error);
     p.record = records_->read(p.name);
-    p.plan =
-        PlanRerun({p.next, p.current, p.record, options_.adopt, p.shown + " as changed by hand",
-                   "the earlier translation of " + p.file, "the new translation of " + p.file});
+    p.plan = PlanRerun(
+        {p.next, p.current, p.record, options_.adopt, p.shown + " as changed by hand",
+         "the earlier translation of " + p.shownFile, "the new translation of " + p.shownFile});
     if (p.plan.state == OutputState::NoRecord) {
       err << "Can't write " << p.shown << ": zanto has no record of it; zanto --adopt keeps "
           << p.shown << " as it stands\n";
       return false;
     }
     if (p.plan.state == OutputState::RecordDamaged) {
-      err << "Can't write " << p.shown << ": its record " << records_->shownRecord(p.record.file)
-          << " is damaged; zanto --adopt keeps " << p.shown << " as it stands\n";
+      err << "Can't write " << p.shown << ": its record "
+          << ShownName(records_->shownRecord(p.record.file)) << " is damaged; zanto --adopt keeps "
+          << p.shown << " as it stands\n";
       return false;
     }
     if (p.plan.out) {
@@ -244,8 +248,8 @@ class Batch {
     for (Pending& p : group) {
       err_ << p.messages;
       if (!p.translated || !Update(p)) {
-        err_ << p.file << ": not translated\n";
-        failed_.push_back(p.file);
+        err_ << p.shownFile << ": not translated\n";
+        failed_.push_back(p.shownFile);
         failedOutputs_.push_back({p.name});
       }
     }
@@ -295,7 +299,7 @@ class Batch {
 
   /// The file's line, and its part of the summary.
   void Report(const Pending& p, long marked) {
-    err_ << p.file << " -> " << p.shown << StateWords(p.plan.state, p.plan.conflicts) << " ("
+    err_ << p.shownFile << " -> " << p.shown << StateWords(p.plan.state, p.plan.conflicts) << " ("
          << Count(marked, "marked line")
          << (p.run.warnings > 0 ? ", " + Count(p.run.warnings, "warning") : "") << ")\n";
     ++translated_;
@@ -344,11 +348,13 @@ class Batch {
     if (auto id = OutputId(name)) {
       auto source = sources_.find(*id);
       if (source != sources_.end())
-        return "Can't write " + shown + ": it is the source file " + source->second + "\n";
+        return "Can't write " + shown + ": it is the source file " + ShownName(source->second) +
+               "\n";
     }
     auto earlier = taken_.find(name);
     if (earlier != taken_.end())
-      return "Can't write " + shown + ": it is also the output of " + earlier->second + "\n";
+      return "Can't write " + shown + ": it is also the output of " + ShownName(earlier->second) +
+             "\n";
     return std::nullopt;
   }
 

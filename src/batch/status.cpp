@@ -18,6 +18,7 @@
 #include "batch/steering.h"
 #include "output/output.h"
 #include "support/fatal.h"
+#include "support/shownname.h"
 
 namespace fs = std::filesystem;
 
@@ -112,7 +113,7 @@ class StatusReport {
     if (record.kind == RecordRead::Damaged) return "record damaged";
     if (output.exists && HasConflictMarkers(output.text)) return "conflicts not resolved";
     if (std::optional<std::string> gone = GoneSource(record))
-      return "its source " + *gone + " is gone";
+      return "its source " + ShownName(*gone) + " is gone";
     if (!output.exists) return "not written";
     if (record.kind == RecordRead::Missing) return "no record";
     return output.text == record.record.text ? "as translated" : "changed by hand";

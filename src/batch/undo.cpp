@@ -12,6 +12,7 @@
 #include "batch/posixdisk.h"
 #include "batch/records.h"
 #include "batch/steering.h"
+#include "support/shownname.h"
 
 namespace {
 
@@ -58,8 +59,8 @@ class PutBack {
     if (kept.kind == KeptRead::Missing) return false;
     if (kept.kind == KeptRead::Damaged)
       return Fail("Can't put back " + shown + ": its kept copy " +
-                  records_->shownRecord(std::string(KEPT_FOLDER) + "/" + name) + " is damaged (" +
-                  kept.error + ")");
+                  ShownName(records_->shownRecord(std::string(KEPT_FOLDER) + "/" + name)) +
+                  " is damaged (" + kept.error + ")");
     FileStamp stamp;
     FileText output = records_->readOutput(name, stamp);
     if (!output.error.empty()) return Fail("Can't put back " + shown + ": " + output.error);

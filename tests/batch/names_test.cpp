@@ -1,7 +1,8 @@
 // Names in the batch's folder. The names ZANTO keeps for its own files in the
 // record folder (.zanto and those beginning with .zanto-) are no output's:
 // every mode refuses such an output by name before translating or writing
-// anything, and goes on.
+// anything, and goes on. A name read from the disk is shown quoted when it
+// holds control characters, so that a report line stays one line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,6 +96,18 @@ TEST_F(NamesTest, StatusAndUndoRefuseAnOutputNamedAsZantosOwnFileAndGoOn) {
             "1 of 1 outputs finished (0 marked lines left, 0 conflicts).\n");
   EXPECT_EQ(Zanto({"--undo", "-ovyr", ".zanto-journal", "rm1.cg"}, out, err), 1);
   EXPECT_EQ(err, kBanner + "Can't put back vyr/.zanto-journal" + reason);
+}
+
+TEST_F(NamesTest, AFileNameWithControlCharactersIsShownQuotedInTheBatchsLines) {
+  const std::string name = "a\x1b[31m\nb.h";
+  Write(name, kDefinitions);
+  std::string out, err;
+  EXPECT_EQ(Zanto({"-ovyr", name}, out, err), 0);
+  EXPECT_EQ(err, kBanner +
+                     "\"a\\033[31m\\nb.h\" -> \"vyr/a\\033[31m\\nb.h\" (0 marked lines)\n"
+                     "1 of 1 files translated, 0 marked lines left, 0 warnings.\n");
+  EXPECT_TRUE(fs::exists("vyr/" + name));
+  EXPECT_TRUE(fs::exists("vyr/.zanto/" + name));
 }
 
 }  // namespace
