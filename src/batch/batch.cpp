@@ -25,6 +25,7 @@
 #include "batch/posixdisk.h"
 #include "batch/records.h"
 #include "batch/rerun.h"
+#include "batch/sizecap.h"
 #include "batch/tempfiles.h"
 #include "statements/room.h"
 #include "statements/translate.h"
@@ -71,6 +72,14 @@ std::string Lower(std::string text) {
 std::string Shown(const std::string& dir, const std::string& name) {
   char last = dir.back();
   return ShownName(dir + (last == '/' || last == '\\' ? "" : "/") + name);
+}
+
+/// Whether the source file is past the cap: its translation would be too.
+bool SourceTooLarge(const std::string& file) {
+  std::optional<std::string> path = ResolveDosPath(file);
+  struct stat st;
+  return path && stat(path->c_str(), &st) == 0 &&
+         static_cast<uintmax_t>(st.st_size) > MAX_FILE_BYTES;
 }
 
 /// The source's path relative to the output folder, as the record keeps it;
@@ -195,6 +204,10 @@ class Batch {
       return false;
     }
     taken_.emplace(p.name, p.file);
+    if (SourceTooLarge(p.file)) {
+      err << "Can't translate " << p.shownFile << ": " << TooLargeReason() << "\n";
+      return false;
+    }
     // The translation goes to a file of its own: messages need not wait for it.
     p.run = TranslateOne(p.file, text, err, options_.verbose, false, &seen_);
     warnings_ += p.run.warnings;
@@ -206,12 +219,16 @@ class Batch {
   /// Plans what becomes of the output as the re-run rules say, and writes
   /// its new text, if any, to a temporary; false when it cannot be written.
   bool Plan(Pending& p, std::ostream& err) {
+    // An output or record past the cap could not be read back.
+    if (p.next.size() > MAX_FILE_BYTES) return CantWrite(err, p.shown, TooLargeReason());
     p.current = records_->readOutput(p.name, p.stamp);
     if (!p.current.error.empty()) return CantWrite(err, p.shown, p.current.error);
     p.record = records_->read(p.name);
     p.plan = PlanRerun(
         {p.next, p.current, p.record, options_.adopt, p.shown + " as changed by hand",
          "the earlier translation of " + p.shownFile, "the new translation of " + p.shownFile});
+    if (p.plan.out && p.plan.out->size() > MAX_FILE_BYTES)
+      return CantWrite(err, p.shown, TooLargeReason());
     if (p.plan.state == OutputState::NoRecord) {
       err << "Can't write " << p.shown << ": zanto has no record of it; zanto --adopt keeps "
           << p.shown << " as it stands\n";

@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 
 #include "batch/kept.h"
 #include "batch/ownnames.h"
+#include "batch/sizecap.h"
 #include "batch/tempfiles.h"
 
 namespace {
@@ -23,8 +25,10 @@ long long Nanoseconds(const timespec& time) {
   return static_cast<long long>(time.tv_sec) * 1000000000LL + time.tv_nsec;
 }
 
-/// Reads the open file whole into `file`.
-void ReadAll(int fd, FileText& file) {
+/// Reads the open file whole into `file`; a file longer than `limit` is not
+/// read (found by its size first, so that a huge or sparse file costs
+/// nothing), and neither is one that grows past it while being read.
+void ReadAll(int fd, FileText& file, size_t limit) {
   struct stat st;
   if (fstat(fd, &st) != 0) {
     file.error = SystemReason(errno);
@@ -35,12 +39,21 @@ void ReadAll(int fd, FileText& file) {
     return;
   }
   file.mode = st.st_mode & 07777;
+  if (static_cast<uintmax_t>(st.st_size) > limit) {
+    file.error = TooLargeReason(limit);
+    return;
+  }
   file.text.reserve(static_cast<size_t>(st.st_size));
   char block[1 << 16];
   for (ssize_t n; (n = ::read(fd, block, sizeof block)) != 0;) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       file.error = SystemReason(errno);
+      return;
+    }
+    if (static_cast<size_t>(n) > limit - file.text.size()) {
+      file.text = std::string();
+      file.error = TooLargeReason(limit);
       return;
     }
     file.text.append(block, static_cast<size_t>(n));
@@ -136,7 +149,7 @@ FileText PosixDisk::read(Where where, const std::string& name) {
     return file;
   }
   file.exists = true;
-  ReadAll(fd, file);
+  ReadAll(fd, file, ReadLimit(where));
   close(fd);
   return file;
 }
