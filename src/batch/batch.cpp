@@ -184,9 +184,26 @@ class Batch {
     p.shown = Shown(options_.dir, p.name);
     std::ostringstream messages;
     std::ostream& err = first ? err_ : messages;
-    p.translated = TranslateAndPlan(p, err);
+    try {
+      p.translated = TranslateAndPlan(p, err);
+    } catch (const std::bad_alloc&) {
+      p.translated = OutOfMemory(p, err);
+    }
     p.messages = std::move(messages).str();
     return p;
+  }
+
+  /// Fails the file whose translation, plan or update ran out of memory,
+  /// giving back what it held first; false.
+  bool OutOfMemory(Pending& p, std::ostream& err) {
+    if (p.out >= 0) records_->drop(p.out);
+    p.out = -1;
+    p.next = std::string();
+    p.current = FileText();
+    p.record = RecordRead();
+    p.plan = Rerun();
+    err << "Can't translate " << p.shownFile << ": out of memory\n";
+    return false;
   }
 
   /// Translates the file and plans what becomes of its output; false when the
@@ -264,7 +281,7 @@ class Batch {
     }
     for (Pending& p : group) {
       err_ << p.messages;
-      if (!p.translated || !Update(p)) {
+      if (!p.translated || !GuardedUpdate(p)) {
         err_ << p.shownFile << ": not translated\n";
         failed_.push_back(p.shownFile);
         failedOutputs_.push_back({p.name});
@@ -272,6 +289,15 @@ class Batch {
     }
     group.clear();
     err_.flush();
+  }
+
+  /// Update, with running out of memory failing the file alone.
+  bool GuardedUpdate(Pending& p) {
+    try {
+      return Update(p);
+    } catch (const std::bad_alloc&) {
+      return OutOfMemory(p, err_);
+    }
   }
 
   /// Brings the output up to date with its translation and reports it; false
@@ -331,9 +357,13 @@ class Batch {
   void CountFailedOutputs() {
     for (const Failed& file : failedOutputs_) {
       if (file.name.empty() || !counted_.insert(file.name).second) continue;
-      FileStamp stamp;
-      FileText output = records_->readOutput(file.name, stamp);
-      if (output.error.empty()) marked_ += CountMarkers(output.text);
+      try {
+        FileStamp stamp;
+        FileText output = records_->readOutput(file.name, stamp);
+        if (output.error.empty()) marked_ += CountMarkers(output.text);
+      } catch (const std::bad_alloc&) {
+        // Its markers are not counted; its own message said why it failed.
+      }
     }
   }
 

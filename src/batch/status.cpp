@@ -31,13 +31,13 @@ std::string Count(long n, const std::string& thing) {
 
 class StatusReport {
  public:
-  StatusReport(const BatchOptions& options, std::ostream& out, std::ostream& err)
-      : options_(options), folder_(HostFolder(options.dir)), out_(out), err_(err) {}
+  StatusReport(const BatchOptions& options, Disk& disk, std::ostream& out, std::ostream& err)
+      : options_(options), folder_(HostFolder(options.dir)), out_(out), err_(err), disk_(disk) {}
 
   int run() {
     OpenFolder();
     std::vector<std::string> names = options_.files.empty() ? RecordedOutputs() : NamedOutputs();
-    for (const std::string& name : names) Show(name);
+    for (const std::string& name : names) GuardedShow(name);
     out_ << finished_ << " of " << names.size() << " outputs finished ("
          << Count(marked_, "marked line") << " left, " << Count(conflicts_, "conflict") << ").\n";
     return conflicts_ > 0 || failed_ ? 1 : 0;
@@ -119,13 +119,22 @@ class StatusReport {
     return output.text == record.record.text ? "as translated" : "changed by hand";
   }
 
+  /// Show, with an output that needs more memory than there is failing alone.
+  void GuardedShow(const std::string& name) {
+    std::string shown = ShownOutput(options_.dir, name);
+    try {
+      Show(name, shown);
+    } catch (const std::bad_alloc&) {
+      Fail(shown, "out of memory");
+    }
+  }
+
   void Fail(const std::string& shown, const std::string& reason) {
     err_ << "Can't read " << shown << ": " << reason << "\n";
     failed_ = true;
   }
 
-  void Show(const std::string& name) {
-    std::string shown = ShownOutput(options_.dir, name);
+  void Show(const std::string& name, const std::string& shown) {
     FileText output = disk_.read(Where::Output, name);
     if (!output.error.empty()) return Fail(shown, output.error);
     RecordRead record = RecordOf(name, output);
@@ -157,7 +166,7 @@ class StatusReport {
   std::string folder_;
   std::ostream& out_;
   std::ostream& err_;
-  DryRunDisk disk_;
+  Disk& disk_;
   std::optional<JournalEntry> journal_;
   size_t finished_ = 0;
   long marked_ = 0, conflicts_ = 0;
@@ -167,5 +176,10 @@ class StatusReport {
 }  // namespace
 
 int ShowStatus(const BatchOptions& options, std::ostream& out, std::ostream& err) {
-  return StatusReport(options, out, err).run();
+  DryRunDisk disk;
+  return ShowStatus(options, disk, out, err);
+}
+
+int ShowStatus(const BatchOptions& options, Disk& disk, std::ostream& out, std::ostream& err) {
+  return StatusReport(options, disk, out, err).run();
 }

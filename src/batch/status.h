@@ -12,3 +12,6 @@
 /// Returns 1 when an output holds a conflict or has a damaged record, 0
 /// otherwise.
 int ShowStatus(const BatchOptions& options, std::ostream& out, std::ostream& err);
+
+/// The same, read through the disk given (one that writes nothing).
+int ShowStatus(const BatchOptions& options, Disk& disk, std::ostream& out, std::ostream& err);

@@ -18,8 +18,8 @@ namespace {
 
 class PutBack {
  public:
-  PutBack(const BatchOptions& options, std::ostream& err)
-      : options_(options), folder_(HostFolder(options.dir)), err_(err) {}
+  PutBack(const BatchOptions& options, Disk& disk, std::ostream& err)
+      : options_(options), folder_(HostFolder(options.dir)), err_(err), disk_(disk) {}
 
   int run() {
     RequireFolder(folder_, options_.dir);
@@ -45,11 +45,16 @@ class PutBack {
     return names;
   }
 
-  /// Undo, refusing a name of ZANTO's own, which no output has.
+  /// Undo, with a name that no output may have, or an output that needs more
+  /// memory than there is, failing alone.
   bool GuardedUndo(const std::string& name) {
     std::string shown = ShownOutput(options_.dir, name);
     if (IsOwnName(name)) return Fail("Can't put back " + shown + ": " + OwnNameReason());
-    return Undo(name);
+    try {
+      return Undo(name);
+    } catch (const std::bad_alloc&) {
+      return Fail("Can't put back " + shown + ": out of memory");
+    }
   }
 
   /// Puts back one output; true when it was put back.
@@ -108,7 +113,7 @@ class PutBack {
   const BatchOptions& options_;
   std::string folder_;
   std::ostream& err_;
-  PosixDisk disk_;
+  Disk& disk_;
   RecordFolder* records_ = nullptr;
   bool failed_ = false;
 };
@@ -116,5 +121,10 @@ class PutBack {
 }  // namespace
 
 int PutBackMerges(const BatchOptions& options, std::ostream& err) {
-  return PutBack(options, err).run();
+  PosixDisk disk;
+  return PutBackMerges(options, disk, err);
+}
+
+int PutBackMerges(const BatchOptions& options, Disk& disk, std::ostream& err) {
+  return PutBack(options, disk, err).run();
 }

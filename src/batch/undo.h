@@ -11,3 +11,6 @@
 /// that has a kept generation) and reports each on `err`; returns 1 when one
 /// could not be put back, 0 otherwise.
 int PutBackMerges(const BatchOptions& options, std::ostream& err);
+
+/// The same on the disk given.
+int PutBackMerges(const BatchOptions& options, Disk& disk, std::ostream& err);
