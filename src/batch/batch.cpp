@@ -22,15 +22,18 @@
 
 #include "batch/kept.h"
 #include "batch/merge.h"
+#include "batch/ownnames.h"
 #include "batch/posixdisk.h"
 #include "batch/records.h"
 #include "batch/rerun.h"
+#include "batch/sizecap.h"
 #include "batch/tempfiles.h"
 #include "statements/room.h"
 #include "statements/translate.h"
 #include "support/dosfs.h"
 #include "support/fatal.h"
 #include "support/makename.h"
+#include "support/shownname.h"
 
 namespace fs = std::filesystem;
 
@@ -70,7 +73,15 @@ std::string Lower(std::string text) {
 /// The output's name as the user wrote the folder, for messages.
 std::string Shown(const std::string& dir, const std::string& name) {
   char last = dir.back();
-  return dir + (last == '/' || last == '\\' ? "" : "/") + name;
+  return ShownName(dir + (last == '/' || last == '\\' ? "" : "/") + name);
+}
+
+/// Whether the source file is past the cap: its translation would be too.
+bool SourceTooLarge(const std::string& file) {
+  std::optional<std::string> path = ResolveDosPath(file);
+  struct stat st;
+  return path && stat(path->c_str(), &st) == 0 &&
+         static_cast<uintmax_t>(st.st_size) > MAX_FILE_BYTES;
 }
 
 /// The source's path relative to the output folder, as the record keeps it;
@@ -102,6 +113,7 @@ std::string Listed(const std::vector<std::string>& names) {
 /// A file of the batch translated and waiting for its output to be written.
 struct Pending {
   std::string file, name, shown;
+  std::string shownFile;    ///< the file's name as messages show it
   std::string messages;     ///< what its run said on the error stream, not yet shown
   bool translated = false;  ///< false: its output is not written (its messages say why)
   std::string next;         ///< its translation
@@ -174,13 +186,31 @@ class Batch {
   Pending TranslateFile(const std::string& file, bool first) {
     Pending p;
     p.file = file;
+    p.shownFile = ShownName(file);
     p.name = OutputName(file);
     p.shown = Shown(options_.dir, p.name);
     std::ostringstream messages;
     std::ostream& err = first ? err_ : messages;
-    p.translated = TranslateAndPlan(p, err);
+    try {
+      p.translated = TranslateAndPlan(p, err);
+    } catch (const std::bad_alloc&) {
+      p.translated = OutOfMemory(p, err);
+    }
     p.messages = std::move(messages).str();
     return p;
+  }
+
+  /// Fails the file whose translation, plan or update ran out of memory,
+  /// giving back what it held first; false.
+  bool OutOfMemory(Pending& p, std::ostream& err) {
+    if (p.out >= 0) records_->drop(p.out);
+    p.out = -1;
+    p.next = std::string();
+    p.current = FileText();
+    p.record = RecordRead();
+    p.plan = Rerun();
+    err << "Can't translate " << p.shownFile << ": out of memory\n";
+    return false;
   }
 
   /// Translates the file and plans what becomes of its output; false when the
@@ -198,6 +228,10 @@ class Batch {
       return false;
     }
     taken_.emplace(p.name, p.file);
+    if (SourceTooLarge(p.file)) {
+      err << "Can't translate " << p.shownFile << ": " << TooLargeReason() << "\n";
+      return false;
+    }
     // The translation goes to a file of its own: messages need not wait for it.
     p.run = TranslateOne(p.file, text, err, options_.verbose, false, &seen_);
     warnings_ += p.run.warnings;
@@ -209,20 +243,25 @@ class Batch {
   /// Plans what becomes of the output as the re-run rules say, and writes
   /// its new text, if any, to a temporary; false when it cannot be written.
   bool Plan(Pending& p, std::ostream& err) {
+    // An output or record past the cap could not be read back.
+    if (p.next.size() > MAX_FILE_BYTES) return CantWrite(err, p.shown, TooLargeReason());
     p.current = records_->holdOutput(p.name, p.stamp, p.held);
     if (!p.current.error.empty()) return CantWrite(err, p.shown, p.current.error);
     p.record = records_->read(p.name);
-    p.plan =
-        PlanRerun({p.next, p.current, p.record, options_.adopt, p.shown + " as changed by hand",
-                   "the earlier translation of " + p.file, "the new translation of " + p.file});
+    p.plan = PlanRerun(
+        {p.next, p.current, p.record, options_.adopt, p.shown + " as changed by hand",
+         "the earlier translation of " + p.shownFile, "the new translation of " + p.shownFile});
+    if (p.plan.out && p.plan.out->size() > MAX_FILE_BYTES)
+      return CantWrite(err, p.shown, TooLargeReason());
     if (p.plan.state == OutputState::NoRecord) {
       err << "Can't write " << p.shown << ": zanto has no record of it; zanto --adopt keeps "
           << p.shown << " as it stands\n";
       return false;
     }
     if (p.plan.state == OutputState::RecordDamaged) {
-      err << "Can't write " << p.shown << ": its record " << records_->shownRecord(p.record.file)
-          << " is damaged; zanto --adopt keeps " << p.shown << " as it stands\n";
+      err << "Can't write " << p.shown << ": its record "
+          << ShownName(records_->shownRecord(p.record.file)) << " is damaged; zanto --adopt keeps "
+          << p.shown << " as it stands\n";
       return false;
     }
     if (p.plan.state == OutputState::RecordUnreadable) {
@@ -259,15 +298,24 @@ class Batch {
     }
     for (Pending& p : group) {
       err_ << p.messages;
-      if (!p.translated || !Update(p)) {
-        err_ << p.file << ": not translated\n";
-        failed_.push_back(p.file);
+      if (!p.translated || !GuardedUpdate(p)) {
+        err_ << p.shownFile << ": not translated\n";
+        failed_.push_back(p.shownFile);
         failedOutputs_.push_back({p.name});
       }
       records_->release(p.held);
     }
     group.clear();
     err_.flush();
+  }
+
+  /// Update, with running out of memory failing the file alone.
+  bool GuardedUpdate(Pending& p) {
+    try {
+      return Update(p);
+    } catch (const std::bad_alloc&) {
+      return OutOfMemory(p, err_);
+    }
   }
 
   /// Brings the output up to date with its translation and reports it; false
@@ -390,7 +438,7 @@ class Batch {
 
   /// The file's line, and its part of the summary.
   void Report(const Pending& p, long marked) {
-    err_ << p.file << " -> " << p.shown << StateWords(p.plan.state, p.plan.conflicts) << " ("
+    err_ << p.shownFile << " -> " << p.shown << StateWords(p.plan.state, p.plan.conflicts) << " ("
          << Count(marked, "marked line")
          << (p.run.warnings > 0 ? ", " + Count(p.run.warnings, "warning") : "") << ")\n";
     ++translated_;
@@ -405,9 +453,13 @@ class Batch {
   void CountFailedOutputs() {
     for (const Failed& file : failedOutputs_) {
       if (file.name.empty() || !counted_.insert(file.name).second) continue;
-      FileStamp stamp;
-      FileText output = records_->readOutput(file.name, stamp);
-      if (output.error.empty()) marked_ += CountMarkers(output.text);
+      try {
+        FileStamp stamp;
+        FileText output = records_->readOutput(file.name, stamp);
+        if (output.error.empty()) marked_ += CountMarkers(output.text);
+      } catch (const std::bad_alloc&) {
+        // Its markers are not counted; its own message said why it failed.
+      }
     }
   }
 
@@ -437,14 +489,17 @@ class Batch {
 
   /// Why the output may not be written, or nothing when it may.
   std::optional<std::string> Refusal(const std::string& name, const std::string& shown) {
+    if (IsOwnName(name)) return "Can't write " + shown + ": " + OwnNameReason() + "\n";
     if (auto id = OutputId(name)) {
       auto source = sources_.find(*id);
       if (source != sources_.end())
-        return "Can't write " + shown + ": it is the source file " + source->second + "\n";
+        return "Can't write " + shown + ": it is the source file " + ShownName(source->second) +
+               "\n";
     }
     auto earlier = taken_.find(name);
     if (earlier != taken_.end())
-      return "Can't write " + shown + ": it is also the output of " + earlier->second + "\n";
+      return "Can't write " + shown + ": it is also the output of " + ShownName(earlier->second) +
+             "\n";
     return std::nullopt;
   }
 

@@ -116,8 +116,8 @@ class Disk {
   /// there was none), or why not.
   virtual std::string remove(Where where, const std::string& name) = 0;
   /// Clears the name for a file of ZANTO's own: removes what stands there,
-  /// and moves a folder that is not empty aside under NAME-damagedXXXXXX, so
-  /// that it never stands in the file's way. Empty, or why not.
+  /// and moves a folder that is not empty aside under .zanto-damaged-XXXXXX,
+  /// so that it never stands in the file's way. Empty, or why not.
   virtual std::string clear(Where where, const std::string& name) { return remove(where, name); }
   /// Makes the folder when it is missing; empty when it is there to write
   /// in, or why not.

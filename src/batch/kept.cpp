@@ -46,10 +46,12 @@ std::string EncodeKept(const KeptGeneration& kept) {
   return Gzip(body, "");
 }
 
-std::optional<KeptGeneration> DecodeKept(std::string_view bytes) {
+std::optional<KeptGeneration> DecodeKept(std::string_view bytes, size_t limit, std::string* why) {
+  if (why) *why = "it fails its checks";
   if (!LooksGzipped(bytes)) return std::nullopt;
-  Gunzipped member = Gunzip(bytes);
+  Gunzipped member = Gunzip(bytes, limit);
   std::string_view body = member.data;
+  if (why && member.error == GUNZIP_TOO_LARGE) *why = "it is too large";
   if (!member.error.empty() || !body.starts_with(KEPT_MAGIC)) return std::nullopt;
   body.remove_prefix(KEPT_MAGIC.size());
   auto pieces = Pieces(body);
@@ -66,11 +68,8 @@ KeptRead ReadKept(Disk& disk, const std::string& name) {
     found.error = file.error;
     return found;
   }
-  std::optional<KeptGeneration> kept = DecodeKept(file.text);
-  if (!kept) {
-    found.error = "it fails its checks";
-    return found;
-  }
+  std::optional<KeptGeneration> kept = DecodeKept(file.text, MAX_KEPT_BYTES, &found.error);
+  if (!kept) return found;
   found.kind = KeptRead::Good;
   found.kept = std::move(*kept);
   return found;

@@ -11,6 +11,7 @@
 
 #include "batch/disk.h"
 #include "batch/recordfile.h"
+#include "batch/sizecap.h"
 
 /// The folder of kept generations in the record folder. It bears the record
 /// folder's own name: the one name whose record no output can have, since an
@@ -26,8 +27,10 @@ struct KeptGeneration {
 
 std::string EncodeKept(const KeptGeneration& kept);
 /// The generation in the bytes; nothing when they fail any check (their gzip
-/// form, their heading, their lengths).
-std::optional<KeptGeneration> DecodeKept(std::string_view bytes);
+/// form, their heading, their lengths, data longer than `limit`), and then
+/// `why`, when given, says which.
+std::optional<KeptGeneration> DecodeKept(std::string_view bytes, size_t limit = MAX_KEPT_BYTES,
+                                         std::string* why = nullptr);
 
 /// A kept generation as found in the folder.
 struct KeptRead {

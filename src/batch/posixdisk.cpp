@@ -9,9 +9,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 
 #include "batch/kept.h"
+#include "batch/ownnames.h"
+#include "batch/sizecap.h"
 #include "batch/tempfiles.h"
 
 namespace {
@@ -27,8 +30,11 @@ void SystemError(FileText& file, int error) {
   file.errnum = error;
 }
 
-/// Reads the open file whole into `file`, from its start.
-void ReadAll(int fd, FileText& file) {
+/// Reads the open file whole into `file`, from its start; a file longer than
+/// `limit` is not read (found by its size first, so that a huge or sparse
+/// file costs nothing), and neither is one that grows past it while being
+/// read.
+void ReadAll(int fd, FileText& file, size_t limit) {
   struct stat st;
   if (fstat(fd, &st) != 0) return SystemError(file, errno);
   if (!S_ISREG(st.st_mode)) {
@@ -39,12 +45,21 @@ void ReadAll(int fd, FileText& file) {
   file.owner = st.st_uid;
   file.group = st.st_gid;
   file.text.clear();
+  if (static_cast<uintmax_t>(st.st_size) > limit) {
+    file.error = TooLargeReason(limit);
+    return;
+  }
   file.text.reserve(static_cast<size_t>(st.st_size));
   char block[1 << 16];
   off_t at = 0;
   for (ssize_t n; (n = ::pread(fd, block, sizeof block, at)) != 0;) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return SystemError(file, errno);
+    if (static_cast<size_t>(n) > limit - file.text.size()) {
+      file.text = std::string();
+      file.error = TooLargeReason(limit);
+      return;
+    }
     file.text.append(block, static_cast<size_t>(n));
     at += n;
   }
@@ -173,7 +188,7 @@ FileText PosixDisk::read(Where where, const std::string& name) {
   FileText file;
   int fd = OpenToRead(where, name, file);
   if (fd < 0) return file;
-  ReadAll(fd, file);
+  ReadAll(fd, file, ReadLimit(where));
   close(fd);
   return file;
 }
@@ -183,7 +198,7 @@ FileText PosixDisk::readAndHold(Where where, const std::string& name, HeldId& he
   FileText file;
   int fd = OpenToRead(where, name, file);
   if (fd < 0) return file;
-  ReadAll(fd, file);
+  ReadAll(fd, file, ReadLimit(where));
   if (!file.error.empty()) {
     close(fd);
     return file;
@@ -198,7 +213,7 @@ FileText PosixDisk::reread(HeldId held) {
   auto it = held_.find(held);
   if (it == held_.end()) return file;
   file.exists = true;
-  ReadAll(it->second, file);
+  ReadAll(it->second, file, ReadLimit(Where::Output));
   return file;
 }
 
@@ -328,7 +343,9 @@ std::string PosixDisk::remove(Where where, const std::string& name) {
 std::string PosixDisk::clear(Where where, const std::string& name) {
   std::string error = remove(where, name);
   if (error.empty() || errno != ENOTEMPTY) return error;
-  std::string aside = name + "-damaged" + RandomLetters(6);
+  // Aside under a name of ZANTO's own, which no output has and no listing
+  // of outputs shows.
+  std::string aside = std::string(OWN_NAME_PREFIX) + "damaged-" + RandomLetters(6);
   if (renameat(FolderFd(where), name.c_str(), FolderFd(where), aside.c_str()) == 0) return "";
   return SystemReason(errno);
 }

@@ -88,6 +88,45 @@ class Deflater {
   bool ready_ = false;
 };
 
+/// The data's length as a gzip member's trailer gives it, in its last four
+/// bytes: the length modulo 2^32. The true length is never less, so a member
+/// claiming more than its bound is too large (or damaged) without inflating
+/// it; one claiming less may still be too large, which inflating finds.
+uint32_t ClaimedLength(std::string_view bytes) {
+  if (bytes.size() < 4) return 0;
+  const auto* end = reinterpret_cast<const unsigned char*>(bytes.data() + bytes.size());
+  return uint32_t{end[-4]} | uint32_t{end[-3]} << 8 | uint32_t{end[-2]} << 16 |
+         uint32_t{end[-1]} << 24;
+}
+
+/// An inflate stream for one member, ended however the reading ends.
+struct Inflater {
+  Inflater() { ready = inflateInit2(&z, GZIP_WINDOW) == Z_OK; }
+  ~Inflater() {
+    if (ready) inflateEnd(&z);
+  }
+  Inflater(const Inflater&) = delete;
+  Inflater& operator=(const Inflater&) = delete;
+  z_stream z{};
+  bool ready = false;
+};
+
+/// Inflates the stream's input into `data`, setting zlib's last status;
+/// false, with inflating stopped, when the data would pass `limit` bytes.
+bool InflateAll(z_stream& z, size_t limit, std::string& data, int& status) {
+  char block[1 << 16];
+  while (status == Z_OK) {
+    z.next_out = reinterpret_cast<Bytef*>(block);
+    z.avail_out = sizeof block;
+    status = inflate(&z, Z_NO_FLUSH);
+    size_t got = sizeof block - z.avail_out;
+    if (got > limit - data.size()) return false;
+    data.append(block, got);
+    if (status == Z_BUF_ERROR && z.avail_in == 0) break;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string Gzip(std::string_view data, const std::string& comment) {
@@ -115,10 +154,13 @@ bool LooksGzipped(std::string_view bytes) {
          static_cast<unsigned char>(bytes[1]) == 0x8b;
 }
 
-Gunzipped Gunzip(std::string_view bytes) {
+Gunzipped Gunzip(std::string_view bytes, size_t limit) {
   Gunzipped result;
-  z_stream z{};
-  if (inflateInit2(&z, GZIP_WINDOW) != Z_OK) return {"", "", "out of memory"};
+  uint32_t claimed = ClaimedLength(bytes);
+  if (claimed > limit) return {"", "", GUNZIP_TOO_LARGE};
+  Inflater inflater;
+  z_stream& z = inflater.z;
+  if (!inflater.ready) return {"", "", "out of memory"};
   std::string comment(MAX_COMMENT, '\0');
   gz_header header{};
   header.comment = Bytes(comment);
@@ -126,15 +168,9 @@ Gunzipped Gunzip(std::string_view bytes) {
   inflateGetHeader(&z, &header);
   z.next_in = Bytes(bytes);
   z.avail_in = static_cast<uInt>(bytes.size());
-  char block[1 << 16];
+  result.data.reserve(claimed);
   int status = Z_OK;
-  while (status == Z_OK) {
-    z.next_out = reinterpret_cast<Bytef*>(block);
-    z.avail_out = sizeof block;
-    status = inflate(&z, Z_NO_FLUSH);
-    result.data.append(block, sizeof block - z.avail_out);
-    if (status == Z_BUF_ERROR && z.avail_in == 0) break;
-  }
+  if (!InflateAll(z, limit, result.data, status)) return {"", "", GUNZIP_TOO_LARGE};
   if (status != Z_STREAM_END)
     result.error = z.msg ? z.msg : "the data ends before the end of the gzip member";
   else if (z.avail_in != 0)
@@ -143,7 +179,6 @@ Gunzipped Gunzip(std::string_view bytes) {
     result.error = "no gzip header";
   else
     result.comment.assign(comment.c_str());
-  inflateEnd(&z);
   return result;
 }
 
@@ -151,9 +186,9 @@ std::string EncodeRecord(const RecordText& record) {
   return Gzip(record.text, record.source);
 }
 
-DecodedRecord DecodeRecord(std::string_view bytes) {
+DecodedRecord DecodeRecord(std::string_view bytes, size_t limit) {
   if (!LooksGzipped(bytes)) return {{}, "it is not in gzip form"};
-  Gunzipped member = Gunzip(bytes);
+  Gunzipped member = Gunzip(bytes, limit);
   if (!member.error.empty()) return {{}, member.error};
   return {{std::move(member.data), std::move(member.comment)}, ""};
 }
@@ -171,10 +206,10 @@ std::string EncodeJournal(const JournalEntry& entry) {
   return Gzip(body, "");
 }
 
-std::optional<JournalEntry> DecodeJournal(std::string_view bytes) {
+std::optional<JournalEntry> DecodeJournal(std::string_view bytes, size_t limit) {
   std::string body;
   if (LooksGzipped(bytes)) {
-    Gunzipped member = Gunzip(bytes);
+    Gunzipped member = Gunzip(bytes, limit);
     if (!member.error.empty()) return std::nullopt;
     body = std::move(member.data);
   } else {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "batch/sizecap.h"
+
 /// A record as read back.
 struct RecordText {
   std::string text;    ///< the text last written to the output
@@ -19,23 +21,30 @@ struct RecordText {
 /// The gzip member of the data with the comment in its header.
 std::string Gzip(std::string_view data, const std::string& comment);
 
-/// The data and comment of a gzip member; an error (why the bytes are not a
-/// whole, unchanged member) when they are not one.
+/// What a gzip member holds.
 struct Gunzipped {
   std::string data, comment, error;
 };
-Gunzipped Gunzip(std::string_view bytes);
+/// The data and comment of a gzip member; an error (why the bytes are not a
+/// whole, unchanged member) when they are not one, or "too large" when its
+/// data would be longer than `limit` bytes: inflating stops there, so that a
+/// small member that inflates to gigabytes costs no more than the limit.
+Gunzipped Gunzip(std::string_view bytes, size_t limit);
+/// Gunzip's error for a member whose data is longer than its bound.
+inline constexpr const char* GUNZIP_TOO_LARGE = "too large";
 
 /// Whether the bytes begin as a gzip member does.
 bool LooksGzipped(std::string_view bytes);
 
 std::string EncodeRecord(const RecordText& record);
-/// The record in the bytes, or why they hold none (`error` set).
+/// The record in the bytes, or why they hold none (`error` set). A record
+/// whose text is longer than `limit` (no output can be: the batch reads none
+/// past the cap) is "too large".
 struct DecodedRecord {
   RecordText record;
   std::string error;
 };
-DecodedRecord DecodeRecord(std::string_view bytes);
+DecodedRecord DecodeRecord(std::string_view bytes, size_t limit = MAX_FILE_BYTES);
 
 /// One update of an output in progress: its name, the record it is to get
 /// and the text it is to get; for a merge, also the output's text and record
@@ -51,5 +60,6 @@ struct JournalEntry {
 
 std::string EncodeJournal(const JournalEntry& entry);
 /// The entry in the journal's bytes; nothing when they fail any check (its
-/// form, its lengths, its sums, a name that is no output's name).
-std::optional<JournalEntry> DecodeJournal(std::string_view bytes);
+/// form, its lengths, its sums, a name that is no output's name, data longer
+/// than `limit`).
+std::optional<JournalEntry> DecodeJournal(std::string_view bytes, size_t limit = MAX_JOURNAL_BYTES);

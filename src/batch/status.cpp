@@ -13,13 +13,14 @@
 #include <optional>
 
 #include "batch/dryrundisk.h"
-#include "batch/kept.h"
+#include "batch/ownnames.h"
 #include "batch/records.h"
 #include "batch/rerun.h"
 #include "batch/steering.h"
 #include "batch/tempfiles.h"
 #include "output/output.h"
 #include "support/fatal.h"
+#include "support/shownname.h"
 
 namespace fs = std::filesystem;
 
@@ -30,13 +31,6 @@ std::string Count(long n, const std::string& thing) {
   return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
 }
 
-/// The names in the record folder that are no output's record: the journal,
-/// the temporaries (both begin with ".zanto-") and the folder of kept
-/// generations.
-bool IsRecordName(const std::string& name) {
-  return name != KEPT_FOLDER && !name.starts_with(".zanto-");
-}
-
 class StatusReport {
  public:
   StatusReport(const BatchOptions& options, Disk& disk, std::ostream& out, std::ostream& err)
@@ -44,9 +38,8 @@ class StatusReport {
 
   int run() {
     OpenFolder();
-    std::vector<std::string> names =
-        options_.files.empty() ? RecordedOutputs() : OutputsOf(options_.files);
-    for (const std::string& name : names) Show(name);
+    std::vector<std::string> names = options_.files.empty() ? RecordedOutputs() : NamedOutputs();
+    for (const std::string& name : names) GuardedShow(name);
     out_ << finished_ << " of " << names.size() << " outputs finished ("
          << Count(marked_, "marked line") << " left, " << Count(conflicts_, "conflict") << ").\n";
     return conflicts_ > 0 || failed_ ? 1 : 0;
@@ -97,8 +90,21 @@ class StatusReport {
     std::vector<std::string> listed = disk_.list(Where::Records, error);
     if (!error.empty()) Fatal("Can't read the folder " + RecordFolderShown() + ": " + error + "\n");
     for (std::string& name : listed)
-      if (IsRecordName(name)) names.push_back(std::move(name));
+      if (!IsOwnName(name)) names.push_back(std::move(name));
     std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  /// The outputs of the files named, less the names of ZANTO's own files,
+  /// which no output has: each of those is refused with a message.
+  std::vector<std::string> NamedOutputs() {
+    std::vector<std::string> names;
+    for (std::string& name : OutputsOf(options_.files)) {
+      if (IsOwnName(name))
+        Fail(ShownOutput(options_.dir, name), OwnNameReason());
+      else
+        names.push_back(std::move(name));
+    }
     return names;
   }
 
@@ -123,21 +129,31 @@ class StatusReport {
     if (record.kind == RecordRead::Damaged) return "record damaged";
     if (output.exists && HasConflictMarkers(output.text)) return "conflicts not resolved";
     if (std::optional<std::string> gone = GoneSource(record))
-      return "its source " + *gone + " is gone";
+      return "its source " + ShownName(*gone) + " is gone";
     if (!output.exists) return "not written";
     if (record.kind == RecordRead::Missing) return "no record";
     return output.text == record.record.text ? "as translated" : "changed by hand";
   }
 
-  void Show(const std::string& name) {
+  /// Show, with an output that needs more memory than there is failing alone.
+  void GuardedShow(const std::string& name) {
     std::string shown = ShownOutput(options_.dir, name);
+    try {
+      Show(name, shown);
+    } catch (const std::bad_alloc&) {
+      Fail(shown, "out of memory");
+    }
+  }
+
+  void Fail(const std::string& shown, const std::string& reason) {
+    err_ << "Can't read " << shown << ": " << reason << "\n";
+    failed_ = true;
+  }
+
+  void Show(const std::string& name, const std::string& shown) {
     FileText output = disk_.read(Where::Output, name);
     if (output.errnum != 0) Fatal("Can't read " + shown + ": " + output.error + "\n");
-    if (!output.error.empty()) {
-      err_ << "Can't read " << shown << ": " << output.error << "\n";
-      failed_ = true;
-      return;
-    }
+    if (!output.error.empty()) return Fail(shown, output.error);
     RecordRead record = RecordOf(name, output);
     if (record.kind == RecordRead::Unreadable)
       Fatal("Can't read " + ShownOutput(RecordFolderShown(), name) + ": " + record.error + "\n");

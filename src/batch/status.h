@@ -14,5 +14,5 @@
 /// otherwise.
 int ShowStatus(const BatchOptions& options, std::ostream& out, std::ostream& err);
 
-/// The same, read through the disk given; it must write nothing.
+/// The same, read through the disk given (one that writes nothing).
 int ShowStatus(const BatchOptions& options, Disk& disk, std::ostream& out, std::ostream& err);

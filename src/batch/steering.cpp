@@ -9,6 +9,7 @@
 #include "batch/batch.h"
 #include "batch/tempfiles.h"
 #include "support/fatal.h"
+#include "support/shownname.h"
 
 std::string HostFolder(std::string dir) {
   std::replace(dir.begin(), dir.end(), '\\', '/');
@@ -17,7 +18,7 @@ std::string HostFolder(std::string dir) {
 
 std::string ShownOutput(const std::string& dir, const std::string& name) {
   char last = dir.empty() ? '/' : dir.back();
-  return dir + (last == '/' || last == '\\' ? "" : "/") + name;
+  return ShownName(dir + (last == '/' || last == '\\' ? "" : "/") + name);
 }
 
 std::vector<std::string> OutputsOf(const std::vector<std::string>& files) {

@@ -9,7 +9,8 @@
 /// The folder's name as this machine names it: a backslash separates folders.
 std::string HostFolder(std::string dir);
 
-/// The output's name as the user wrote the folder, for messages: "vyr/rm1.vyr".
+/// The output's name as the user wrote the folder, for messages: "vyr/rm1.vyr"
+/// (quoted as ShownName quotes it when it holds a control character).
 std::string ShownOutput(const std::string& dir, const std::string& name);
 
 /// The outputs of the files named, each once, in the order named.

@@ -14,9 +14,12 @@
 #include <random>
 #include <system_error>
 
+#include "batch/ownnames.h"
+
 namespace {
 
 constexpr std::string_view TEMP_PREFIX = ".zanto-tmp-";
+static_assert(IsOwnName(TEMP_PREFIX), "no output may take a temporary's name");
 constexpr size_t TEMP_SUFFIX_LEN = 6;
 constexpr int HANDLED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 

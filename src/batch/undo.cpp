@@ -9,11 +9,13 @@
 #include <cerrno>
 
 #include "batch/kept.h"
+#include "batch/ownnames.h"
 #include "batch/posixdisk.h"
 #include "batch/records.h"
 #include "batch/steering.h"
 #include "batch/tempfiles.h"
 #include "support/fatal.h"
+#include "support/shownname.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ class PutBack {
     records_ = &records;
     err_ << notes;
     size_t putBack = 0;
-    for (const std::string& name : Names()) putBack += Undo(name);
+    for (const std::string& name : Names()) putBack += GuardedUndo(name);
     // The folder of kept generations goes when it is left empty.
     if (putBack > 0) disk_.remove(Where::Records, KEPT_FOLDER);
     if (putBack == 0 && !failed_)
@@ -45,18 +47,32 @@ class PutBack {
     if (!error.empty())
       Fatal("Can't read the folder " + KeptShown("") + ": " + error + KeptFolderAdvice(error) +
             "\n");
+    std::erase_if(names, [](const std::string& name) { return IsOwnName(name); });
     std::sort(names.begin(), names.end());
     return names;
   }
 
   std::string KeptShown(const std::string& name) const {
-    return records_->shownRecord(std::string(KEPT_FOLDER) + (name.empty() ? "" : "/" + name));
+    return ShownName(
+        records_->shownRecord(std::string(KEPT_FOLDER) + (name.empty() ? "" : "/" + name)));
   }
 
   /// What to do about a folder of kept generations that is no folder.
   std::string KeptFolderAdvice(const std::string& error) const {
     if (error != SystemReason(ENOTDIR) && error != SystemReason(ELOOP)) return "";
     return "; it is no folder: remove it, and the merges made before are no longer undone";
+  }
+
+  /// Undo, with a name that no output may have, or an output that needs more
+  /// memory than there is, failing alone.
+  bool GuardedUndo(const std::string& name) {
+    std::string shown = ShownOutput(options_.dir, name);
+    if (IsOwnName(name)) return Fail("Can't put back " + shown + ": " + OwnNameReason());
+    try {
+      return Undo(name);
+    } catch (const std::bad_alloc&) {
+      return Fail("Can't put back " + shown + ": out of memory");
+    }
   }
 
   /// Puts back one output; true when it was put back.

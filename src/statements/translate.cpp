@@ -15,6 +15,7 @@
 #include "statements/room.h"
 #include "support/fatal.h"
 #include "support/makename.h"
+#include "support/shownname.h"
 #include "symbols/symbol.h"
 
 int Guarded(const std::function<int()>& work, std::ostream& outStream, std::ostream& err,
@@ -46,8 +47,13 @@ FileRun TranslateOne(const std::string& name, std::ostream& outStream, std::ostr
           Translation& t;
           ~HandOnAtExit() { t.handOnWarnings(); }
         } handOn{t};
-        Translate(t, name.c_str());
-        t.out.flush();
+        try {
+          Translate(t, name.c_str());
+          t.out.flush();
+        } catch (const std::bad_alloc&) {
+          // The file failed, not the program: a batch goes on with the next.
+          Fatal("Can't translate " + ShownName(name) + ": out of memory\n");
+        }
         return 0;
       },
       outStream, err, &t.out);

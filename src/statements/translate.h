@@ -26,7 +26,8 @@ struct FileRun {
 /// Translates one file in a translation of its own into outStream, with its
 /// messages on err (verbose: -v was given; sharedFile: the two streams write
 /// one file, whose order every message must keep); a fatal error's message is
-/// written where it belongs. With warningsSeen, a warning already in the set
+/// written where it belongs, and running out of memory is one, "Can't
+/// translate NAME: out of memory". With warningsSeen, a warning already in the set
 /// (its place and text) is not given again.
 FileRun TranslateOne(const std::string& name, std::ostream& outStream, std::ostream& err,
                      int16_t verbose, bool sharedFile = true,

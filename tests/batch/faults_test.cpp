@@ -7,7 +7,8 @@
 // its writing is left as it is; a write that lands on it as it is replaced is
 // merged in or kept beside it; what the system fails to read (a journal, a
 // folder, a record) ends the mode or refuses the output, and is never taken
-// for damage.
+// for damage; running out of memory over one output fails that output alone,
+// in the batch, the status and undo.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -17,11 +18,13 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <new>
 #include <sstream>
 #include <string>
 
 #include "../support/test_util.h"
 #include "batch/batch.h"
+#include "batch/ownnames.h"
 #include "batch/posixdisk.h"
 #include "batch/recordfile.h"
 #include "batch/status.h"
@@ -124,7 +127,7 @@ FolderState StateOf(const fs::path& dir) {
     for (const auto& entry : fs::directory_iterator(dir / ".zanto")) {
       std::string name = entry.path().filename().string();
       // The journal, temporaries and the kept generation's folder are no records.
-      if (name.starts_with(".zanto") || !entry.is_regular_file()) continue;
+      if (IsOwnName(name) || !entry.is_regular_file()) continue;
       DecodedRecord record = DecodeRecord(ScratchDir::Read(entry.path()));
       state.records[name] = record.error.empty() ? record.record.text : "<damaged>";
     }
@@ -280,6 +283,64 @@ TEST_F(BatchFaultsTest, AnOutputChangedWhileTheRunGoesOnIsLeftAsItIs) {
   }
   EXPECT_EQ(StateOf("vyr").records.at("rm2.vyr"), StateOf("start").records.at("rm2.vyr"));
   EXPECT_FALSE(fs::exists("vyr/.zanto/.zanto-journal"));
+}
+
+/// A disk on which reading the named file (any of its reads) runs out of memory.
+HookedDisk OutOfMemoryReading(const std::string& file) {
+  return HookedDisk([file](const char* op, const std::string& name) {
+    std::string what = op;
+    if ((what == "read" || what == "readAndHold") && name == file) throw std::bad_alloc();
+    return false;
+  });
+}
+
+TEST_F(BatchFaultsTest, RunningOutOfMemoryOverOneOutputFailsThatFileAlone) {
+  HookedDisk disk = OutOfMemoryReading("rm2.vyr");
+  std::string err;
+  EXPECT_EQ(RunBatch(disk, err), 1);
+  EXPECT_NE(err.find("rm1.cg -> vyr/rm1.vyr (0 marked lines)\n"
+                     "Can't translate rm2.cg: out of memory\n"
+                     "rm2.cg: not translated\n"
+                     "rm3.cg -> vyr/rm3.vyr (0 marked lines)\n"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("5 of 6 files translated"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists("vyr/rm2.vyr"));
+  EXPECT_EQ(StateOf("vyr").outputs.size(), 5u);
+}
+
+TEST_F(BatchFaultsTest, RunningOutOfMemoryOverOneOutputFailsItsStatusLineAlone) {
+  std::string err;
+  {
+    PosixDisk clean;  // it holds the folder's lock while it lives
+    ASSERT_EQ(RunBatch(clean, err), 0) << err;
+  }
+  HookedDisk disk = OutOfMemoryReading("rm2.vyr");
+  std::ostringstream out, errStream;
+  EXPECT_EQ(ShowStatus({{}, "vyr"}, disk, out, errStream), 1);
+  EXPECT_EQ(errStream.str(), "Can't read vyr/rm2.vyr: out of memory\n");
+  std::string expected;
+  for (int room : {1, 3, 4, 5, 6})
+    expected += "vyr/" + Name(room) + ".vyr: as translated (0 marked lines left)\n";
+  EXPECT_EQ(out.str(), expected + "5 of 6 outputs finished (0 marked lines left, 0 conflicts).\n");
+}
+
+TEST_F(BatchFaultsTest, RunningOutOfMemoryOverOneOutputFailsItsUndoAlone) {
+  MakeStartingState();
+  std::string err;
+  {
+    PosixDisk clean;  // it holds the folder's lock while it lives
+    RunBatch(clean, err);
+  }
+  ASSERT_NE(Read("vyr/rm4.vyr"), Read("start/rm4.vyr")) << err;
+  HookedDisk disk = OutOfMemoryReading("rm4.vyr");
+  std::ostringstream errStream;
+  EXPECT_EQ(PutBackMerges({{}, "vyr"}, disk, errStream), 1);
+  EXPECT_EQ(errStream.str(),
+            "Can't put back vyr/rm4.vyr: out of memory\n"
+            "vyr/rm5.vyr put back as it was before the last merge\n");
+  EXPECT_EQ(Read("vyr/rm5.vyr"), Read("start/rm5.vyr"));
+  EXPECT_NE(Read("vyr/rm4.vyr"), Read("start/rm4.vyr"));
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The system's disk for a batch: a file written through a temporary shows
 // under its name whole or not at all, with the mode given; a new name never
 // replaces a file; temporaries not placed vanish; files are read whole with
-// the system's reason when they cannot be; the record folder's kind is told
-// without following a link; and the signal handlers leave a signal alone that
-// was ignored at start.
+// the system's reason when they cannot be; a folder in the way of a file of
+// ZANTO's own moves aside under a name no output has; the record folder's
+// kind is told without following a link; and the signal handlers leave a
+// signal alone that was ignored at start.
 #include "batch/posixdisk.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 
 #include "../support/test_util.h"
+#include "batch/ownnames.h"
 #include "batch/tempfiles.h"
 
 namespace fs = std::filesystem;
@@ -98,6 +100,21 @@ TEST_F(PosixDiskTest, OnlyTemporariesOfTheRightShapeAreStale) {
   disk_.removeStaleTemps();
   EXPECT_FALSE(fs::exists("out/.zanto/.zanto-tmp-Ab12Cd"));
   EXPECT_EQ(Entries("out/.zanto"), 3u);
+}
+
+TEST_F(PosixDiskTest, AFolderInTheWayOfAFileMovesAsideUnderANameOfZantosOwn) {
+  for (const char* name : {"rm1.vyr", ".zanto-journal"}) {
+    Write(std::string("out/.zanto/") + name + "/inside", "x");
+    EXPECT_EQ(disk_.clear(Where::Records, name), "");
+    std::string error;
+    std::vector<std::string> names = disk_.list(Where::Records, error);
+    ASSERT_EQ(error, "");
+    ASSERT_EQ(names.size(), 1u) << name;
+    EXPECT_TRUE(names[0].starts_with(".zanto-damaged-")) << names[0];
+    EXPECT_TRUE(IsOwnName(names[0])) << names[0];
+    EXPECT_EQ(Read("out/.zanto/" + names[0] + "/inside"), "x");
+    fs::remove_all("out/.zanto/" + names[0]);
+  }
 }
 
 TEST(RecordFolderKindTest, ALinkOrAFileIsToldWithoutFollowingIt) {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "batch/kept.h"
+
 namespace {
 
 TEST(RecordFileTest, ARecordReadsBackWithItsSource) {
@@ -32,6 +34,32 @@ TEST(RecordFileTest, AnyChangeToARecordIsFound) {
     changed[at] = static_cast<char>(changed[at] ^ 0x20);
     EXPECT_NE(DecodeRecord(changed).error, "") << "a change at byte " << at;
   }
+}
+
+TEST(RecordFileTest, DataLongerThanItsBoundIsTooLarge) {
+  const std::string text(5000, 'x');
+  const std::string bytes = EncodeRecord({text, "../rm1.cg"});
+  EXPECT_EQ(Gunzip(bytes, 5000).data, text);  // exactly the bound
+  EXPECT_EQ(Gunzip(bytes, 4999).error, "too large");
+  EXPECT_TRUE(Gunzip(bytes, 4999).data.empty());
+  EXPECT_EQ(DecodeRecord(bytes, 1000).error, "too large");
+  // A trailer that understates the length (as one of 4 GB plus a little
+  // does, modulo 2^32) is found out while inflating.
+  std::string understated = bytes;
+  understated.replace(understated.size() - 4, 4, std::string("\x10\0\0\0", 4));
+  EXPECT_EQ(Gunzip(understated, 1000).error, "too large");
+  EXPECT_NE(Gunzip(understated, 5000).error, "");  // and fails its check within the bound
+
+  JournalEntry entry{"rm1.vyr", {text, "../rm1.cg"}, text};
+  EXPECT_TRUE(DecodeJournal(EncodeJournal(entry)));
+  EXPECT_FALSE(DecodeJournal(EncodeJournal(entry), 9000));
+  const std::string kept = EncodeKept({text, {text, "../rm1.cg"}, text});
+  EXPECT_TRUE(DecodeKept(kept));
+  std::string why;
+  EXPECT_FALSE(DecodeKept(kept, 14000, &why));
+  EXPECT_EQ(why, "it is too large");
+  EXPECT_FALSE(DecodeKept(kept.substr(1), 16000, &why));
+  EXPECT_EQ(why, "it fails its checks");
 }
 
 TEST(RecordFileTest, AJournalReadsBackAndOneFailingAnyCheckReadsAsNone) {

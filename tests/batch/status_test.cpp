@@ -1,14 +1,15 @@
 // The status report reads a folder as the next run would find it: an update
 // that a killed run left in the journal counts as made, and a stray conflict
 // marker in an output saved with CR LF line ends still counts as a conflict.
-// It changes nothing, not even the journal it reads, and waits while a run
-// writes into the folder.
+// It changes nothing, not even the journal it reads, waits while a run writes
+// into the folder, and a name it shows from a record forges no line.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -71,6 +72,19 @@ TEST_F(StatusTest, AStrayMarkerOfACrLfFileIsAConflict) {
             "vyr/rm1.vyr:3: =======\n"
             "vyr/rm1.vyr:4: ;============ x\n"
             "0 of 1 outputs finished (1 marked line left, 1 conflict).\n");
+}
+
+TEST_F(StatusTest, ASourcePathFromARecordIsShownQuotedOnItsOwnLine) {
+  const std::string forged = "../gone\n\x1b[31mvyr/rm4.vyr:1: ;============ ";
+  ScratchDir::Write("vyr/rm4.vyr", ";;; rm4\n");
+  ScratchDir::Write("vyr/.zanto/rm4.vyr", EncodeRecord({";;; rm4\n", forged}));
+  std::string out;
+  EXPECT_EQ(Status(out), 0);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;
+  EXPECT_EQ(out,
+            "vyr/rm4.vyr: its source \"gone\\n\\033[31mvyr/rm4.vyr:1: ;============ \" is gone "
+            "(0 marked lines left)\n"
+            "1 of 1 outputs finished (0 marked lines left, 0 conflicts).\n");
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+// The most the batch reads of one file. Everything a batch does with a file
+// holds it whole in memory, several times over (the output as it stands, its
+// record, the new translation, a merge of the three, their gzip forms), so a
+// file past the cap is refused by name instead of being read: an oversized
+// output, source or record then fails its own file, not the run. 256 MB keeps
+// five times the largest room file the benchmarks translate (50 MB) and still
+// bounds one file's share of memory to a few GB at worst.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "batch/disk.h"
+
+/// The largest output, source or record text the batch reads, in bytes.
+inline constexpr size_t MAX_FILE_BYTES = size_t{256} << 20;
+
+/// Room beside the texts of a record-folder file for its heading, lengths,
+/// output name and source path (a header comment is read up to 64 KB).
+inline constexpr size_t FILE_FRAME_BYTES = size_t{1} << 17;
+
+/// The most a journal's data may hold: the output's name and source path,
+/// the record's text and the output's new text, and for a merge the output's
+/// text and record before it.
+inline constexpr size_t MAX_JOURNAL_BYTES = 4 * MAX_FILE_BYTES + 2 * FILE_FRAME_BYTES;
+
+/// The most a kept generation's data may hold: three texts (the output
+/// before, its record, the output after) and the record's source path.
+inline constexpr size_t MAX_KEPT_BYTES = 3 * MAX_FILE_BYTES + FILE_FRAME_BYTES;
+
+/// The most of a file in the folder that is read at all: an output's text, a
+/// record folder's file in gzip form (which never grows its data by more than
+/// a small fraction, and the largest of which is a journal), a kept one.
+inline constexpr size_t ReadLimit(Where where) {
+  switch (where) {
+    case Where::Output:
+      return MAX_FILE_BYTES;
+    case Where::Records:
+      return MAX_JOURNAL_BYTES + MAX_JOURNAL_BYTES / 64;
+    case Where::Kept:
+      return MAX_KEPT_BYTES + MAX_KEPT_BYTES / 64;
+  }
+  return MAX_FILE_BYTES;
+}
+
+/// Why a file longer than the limit is not read: "it is larger than 256 MB,
+/// the most zanto reads".
+inline std::string TooLargeReason(size_t limit = MAX_FILE_BYTES) {
+  return "it is larger than " + std::to_string(limit >> 20) + " MB, the most zanto reads";
+}
