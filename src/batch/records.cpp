@@ -12,6 +12,7 @@
 
 #include "batch/tempfiles.h"
 #include "support/fatal.h"
+#include "support/shownname.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ RecordFolder::RecordFolder(Disk& disk, const std::string& folder, const std::str
 }
 
 std::string RecordFolder::shownRecord(const std::string& file) const {
-  return Slashed(shown_) + ".zanto" + (file.empty() ? "" : "/" + file);
+  return ShownName(Slashed(shown_) + ".zanto" + (file.empty() ? "" : "/" + file));
 }
 
 RecordRead RecordFolder::read(const std::string& name) {
@@ -98,7 +99,7 @@ void RecordFolder::Recover(std::string& notes) {
   if (entry) {
     FileText output = disk_.read(Where::Output, entry->name);
     if (output.errnum != 0)
-      Fatal("Can't read " + Slashed(shown_) + entry->name + ": " + output.error + "\n");
+      Fatal("Can't read " + ShownName(Slashed(shown_) + entry->name) + ": " + output.error + "\n");
     if (output.exists && output.error.empty() && output.text == entry->out &&
         !Complete(*entry, SamePermissions(output)).empty())
       return;  // the journal stays for the next run
@@ -274,7 +275,8 @@ std::string RecordFolder::CompletePending() {
   if (!pending_) return "";
   std::string error = Complete(pending_->first, pending_->second);
   if (!error.empty())
-    return "the update of " + Slashed(shown_) + pending_->first.name + " is not complete: " + error;
+    return "the update of " + ShownName(Slashed(shown_) + pending_->first.name) +
+           " is not complete: " + error;
   pending_.reset();
   disk_.remove(Where::Records, JOURNAL_NAME);
   return "";
