@@ -35,6 +35,7 @@
 #include "batch/merge.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -491,11 +492,17 @@ void EachSlidOver(const Changes<Int>& text, Passed passed) {
 
 /// How far around a kept line PairedEitherWay looks for another pairing.
 constexpr std::size_t NEAR = 6;
-/// The length of a longest common subsequence of the two spans of lines.
+/// The most lines PairedEitherWay looks at in each text.
+constexpr std::size_t WINDOW = 2 * NEAR + 1;
+
+/// The length of a longest common subsequence of the two spans of lines,
+/// each at most WINDOW long.
 template <typename Int>
 std::size_t CommonLength(std::span<const Int> a, std::span<const Int> b) {
-  std::vector<std::size_t> row(b.size() + 1), next(b.size() + 1);
+  std::array<std::size_t, WINDOW + 1> row{};
+  std::array<std::size_t, WINDOW + 1> next{};
   for (std::size_t i = a.size(); i-- > 0;) {
+    next[b.size()] = 0;
     for (std::size_t j = b.size(); j-- > 0;)
       next[j] = a[i] == b[j] ? row[j + 1] + 1 : std::max(row[j], next[j + 1]);
     std::swap(row, next);
@@ -512,13 +519,18 @@ bool PairedEitherWay(const Numbers<Int>& base, const Numbers<Int>& side, std::si
   const std::size_t from = b - std::min(b, NEAR);
   const std::size_t to = std::min(base.size(), b + NEAR + 1);
   const std::size_t sideFrom = s - std::min(s, NEAR);
+  const std::span<const Int> around = std::span<const Int>(base).subspan(from, to - from);
   const std::span<const Int> near =
       std::span<const Int>(side).subspan(sideFrom, std::min(side.size(), s + NEAR + 1) - sideFrom);
-  Numbers<Int> without(base.begin() + static_cast<long>(from),
-                       base.begin() + static_cast<long>(to));
-  const std::size_t with = CommonLength<Int>(without, near);
-  without.erase(without.begin() + static_cast<long>(b - from));
-  return CommonLength<Int>(without, near) == with;
+  // Where the two stretches are the same lines, all of them are in common,
+  // and one fewer without b: the most usual case, told without a table.
+  if (std::ranges::equal(around, near)) return false;
+  std::array<Int, WINDOW> without{};
+  const auto cut =
+      std::copy(around.begin(), around.begin() + static_cast<long>(b - from), without.begin());
+  std::copy(around.begin() + static_cast<long>(b - from) + 1, around.end(), cut);
+  const std::span<const Int> rest(without.data(), around.size() - 1);
+  return CommonLength(rest, near) == CommonLength(around, near);
 }
 
 /// Marks the lines that the kept places leave changed in both texts, places
