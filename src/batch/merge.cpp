@@ -175,16 +175,41 @@ struct Numbered {
   std::size_t distinct = 0;
 };
 
+/// How many lines ahead NumberLines looks in its guide for a line.
+constexpr std::size_t GUIDE_AHEAD = 8;
+
 /// Numbers the lines of the text (`lines` of them): twice the index of the
 /// line's text in the order of first occurrence, plus one when it ends with
-/// a line feed.
+/// a line feed. A side mostly repeats the base: with the base's text and
+/// numbers as `guide`, a line that is the base's next line byte for byte
+/// takes its number without a look-up in the table of texts, whose every
+/// look-up misses the cache where many lines differ.
 template <typename Int>
-Numbers<Int> NumberLines(std::string_view text, std::size_t lines, Contents<Int>& contents) {
+Numbers<Int> NumberLines(std::string_view text, std::size_t lines, Contents<Int>& contents,
+                         std::string_view guide = {}, const Numbers<Int>& guideNumbers = {}) {
   Numbers<Int> numbers;
   numbers.reserve(lines);
+  LineCursor guideLines(guide);
+  std::size_t g = 0;  // the guide's next line
+  std::string_view expected = guideLines.next();
   for (LineCursor cursor(text); !cursor.done();) {
     const std::string_view line = cursor.next();
-    numbers.push_back(static_cast<Int>(2 * contents.index(Content(line)) + line.ends_with('\n')));
+    if (g < guideNumbers.size() && line == expected) {
+      numbers.push_back(guideNumbers[g++]);
+      expected = guideLines.next();
+      continue;
+    }
+    const auto number = static_cast<Int>(2 * contents.index(Content(line)) + line.ends_with('\n'));
+    numbers.push_back(number);
+    // A line the guide has a little further on: the lines before it are
+    // not in the text, and the guide goes on after it.
+    for (std::size_t ahead = 0; ahead < GUIDE_AHEAD && g + ahead < guideNumbers.size(); ++ahead) {
+      if (guideNumbers[g + ahead] != number) continue;
+      guideLines.take(ahead);
+      g += ahead + 1;
+      expected = guideLines.next();
+      break;
+    }
   }
   return numbers;
 }
@@ -788,8 +813,9 @@ MergeResult MergeLines(const Texts& texts, const std::size_t (&lines)[3], const 
   Sides<Int> sides;
   Contents<Int> contents;
   sides.numbers.base = NumberLines(texts.base, lines[0], contents);
-  sides.numbers.ours = NumberLines(texts.ours, lines[1], contents);
-  sides.numbers.theirs = NumberLines(texts.theirs, lines[2], contents);
+  sides.numbers.ours = NumberLines(texts.ours, lines[1], contents, texts.base, sides.numbers.base);
+  sides.numbers.theirs =
+      NumberLines(texts.theirs, lines[2], contents, texts.base, sides.numbers.base);
   sides.numbers.distinct = 2 * contents.size();
   contents = {};
   sides.oursKept = Diff(sides.numbers.base, sides.numbers.ours, sides.numbers.distinct);
