@@ -323,8 +323,7 @@ void ShortestDiff(std::span<const Int> first, std::span<const Int> second, Paire
     const auto n = static_cast<Int>(b.size() - by);
     const Int delta = n - m;
     diagonals.reset(delta);
-    // Follows diagonal k from the furthest of its neighbours while the lines
-    // match.
+    // Follows diagonal k from the furthest of its neighbours while the lines match.
     auto snake = [&](Int k) {
       const Int above = diagonals[k - 1].furthest + 1;
       const Int below = diagonals[k + 1].furthest;
@@ -671,8 +670,7 @@ struct Sides {
            !(o.slidOver[b] && t.slidOver[b]) && !(o.unsure[b] && t.bordered[b]) &&
            !(t.unsure[b] && o.bordered[b]);
   }
-  /// True when the base line at `at.base` is firm and kept right where both
-  /// sides stand.
+  /// True when the base line at `at.base` is firm and kept right where both sides stand.
   bool stable(const Place& at) const {
     return at.base < numbers.base.size() && firm(at.base) &&
            static_cast<std::size_t>(oursKept.places[at.base]) == at.ours &&
@@ -719,8 +717,7 @@ int WriteMerge(const Sides<Int>& sides, const Texts& texts, const Labels& labels
   const bool crlf = LineCursor(texts.ours).next().ends_with("\r\n") &&
                     !LineCursor(texts.base).next().ends_with("\r\n");
   const std::string_view lineEnd = crlf ? "\r\n" : "\n";
-  // Lines of the base or of the new text, each line feed made the hand side's
-  // line end.
+  // Lines of the base or of the new text, each line feed made the hand side's line end.
   auto lines = [&](std::string_view text) {
     if (!crlf) return out.add(text);
     for (LineCursor cursor(text); !cursor.done();) {
@@ -748,17 +745,27 @@ int WriteMerge(const Sides<Int>& sides, const Texts& texts, const Labels& labels
   const Place end = sides.end();
   Place at;
   while (true) {
+    // Base lines both sides keep: each as the hand side has it where it
+    // differs from the base (in its line end only, as the lines' numbers are
+    // equal), else as the new text has it, byte for byte: the hand side kept
+    // this line's end as it was, so its own line end is not given to it.
+    // The new text's lines in a row go out in one piece.
+    const char* run = nullptr;
+    std::size_t runSize = 0;
     for (; sides.stable(at); ++at.base, ++at.ours, ++at.theirs) {
-      // A base line both sides keep: as the hand side has it where it
-      // differs from the base (in its line end only, as the lines' numbers
-      // are equal), else as the new text has it, byte for byte: the hand
-      // side kept this line's end as it was, so its own line end is not
-      // given to it.
       const std::string_view hand = ours.next();
       const std::string_view was = base.next();
       const std::string_view now = theirs.next();
-      out.add(hand.size() != was.size() ? hand : now);
+      if (hand.size() == was.size()) {
+        if (runSize == 0) run = now.data();
+        runSize += now.size();
+        continue;
+      }
+      if (runSize > 0) out.add({run, runSize});
+      runSize = 0;
+      out.add(hand);
     }
+    if (runSize > 0) out.add({run, runSize});
     if (at == end) break;
     // Neither stable nor at the end: the lines up to the next firm base line
     // are a changed chunk, on at least one side not empty. It is the side
