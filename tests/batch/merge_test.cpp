@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -98,6 +99,9 @@ const MergeCase kCases[] = {
      1},
     {"a deletion among repeats merges with a change beside them", "a\nx\nx\nb\n", "a\nx\nb\n",
      "A\nx\nx\nb\n", "A\nx\nb\n", 0},
+    {"two lines swapped pair as the diff of texts as long as each other pairs them", "a\nd\n",
+     "a\nd\nb", "d\na\n",
+     "<<<<<<< ours\na\nd\nb\n||||||| base\na\nd\n=======\nd\na\n>>>>>>> theirs\n", 1},
 };
 
 TEST(Merge3, MergesTheTableOfCases) {
@@ -232,6 +236,72 @@ TEST(Merge3, MergesLongTextsWithManySeparateEdits) {
   const MergeResult result = Merge3(base, ours, theirs, OURS, BASE, THEIRS);
   EXPECT_EQ(result.conflicts, 0);
   EXPECT_EQ(result.text, expected);
+}
+
+/// Three texts of 2,500 stretches of 24 lines, every third line ")", and
+/// the text with the changes of both sides.
+struct Stretches {
+  std::string base, ours, theirs, expected;
+};
+
+/// Ours swaps the ")" at 5 of each stretch with the line before it (and,
+/// with `deletes`, deletes the ")" at 8 of every seventh stretch); theirs
+/// changes line 16 of each and adds a line after line 19 of every other one.
+/// Each swap moves a line that repeats, which the diff of ours cannot leave
+/// out as a line that only one text holds: 2,500 of them make it run past
+/// the two million path ends after which it starts afresh from the furthest
+/// point it reached.
+Stretches MovedClosingLines(bool deletes) {
+  Stretches texts;
+  for (int stretch = 0; stretch < 2500; ++stretch) {
+    std::vector<std::string> lines;
+    for (int k = 0; k < 24; ++k)
+      lines.push_back(
+          k % 3 == 2 ? ")\n" : "line " + std::to_string(stretch) + "." + std::to_string(k) + "\n");
+    std::vector<std::string> ours = lines, theirs = lines;
+    std::swap(ours[4], ours[5]);
+    theirs[16] = "retranslated " + lines[16];
+    if (stretch % 2 == 0) theirs.insert(theirs.begin() + 20, "added " + lines[19]);
+    std::vector<std::string> both = theirs;
+    std::swap(both[4], both[5]);
+    if (deletes && stretch % 7 == 3) {
+      ours.erase(ours.begin() + 8);
+      both.erase(both.begin() + 8);
+    }
+    for (const std::string& line : lines) texts.base += line;
+    for (const std::string& line : ours) texts.ours += line;
+    for (const std::string& line : theirs) texts.theirs += line;
+    for (const std::string& line : both) texts.expected += line;
+  }
+  return texts;
+}
+
+TEST(Merge3, MergesTextsWhoseDiffStartsAfreshPartWay) {
+  const Stretches texts = MovedClosingLines(false);
+  const MergeResult result = Merge3(texts.base, texts.ours, texts.theirs, OURS, BASE, THEIRS);
+  EXPECT_EQ(result.conflicts, 0);
+  EXPECT_EQ(result.text, texts.expected);
+}
+
+// The path to the furthest point that the diff reached when it starts afresh
+// need not be a shortest one. With ours' deletions too, it pairs the lines
+// of a few stretches before that point otherwise than a diff without the
+// bound would, and the merge, clean with the latter, has a conflict there.
+// This holds the merge to the pairing that its diff has always made, so that
+// a change of the diff shows.
+TEST(Merge3, PairsLinesAsTheDiffThatStartsAfreshDoes) {
+  const Stretches texts = MovedClosingLines(true);
+  const MergeResult result = Merge3(texts.base, texts.ours, texts.theirs, OURS, BASE, THEIRS);
+  EXPECT_EQ(result.conflicts, 1);
+  const std::size_t hunk = result.text.find("<<<<<<< ours\n");
+  const std::string end = ">>>>>>> theirs\n";
+  const std::size_t after = result.text.find(end);
+  ASSERT_NE(hunk, std::string::npos);
+  ASSERT_NE(after, std::string::npos);
+  const std::string before = result.text.substr(0, hunk);
+  EXPECT_EQ(before, texts.expected.substr(0, hunk));
+  EXPECT_TRUE(before.ends_with("line 1246.3\n)\n"));
+  EXPECT_TRUE(texts.expected.ends_with(result.text.substr(after + end.size())));
 }
 
 }  // namespace
