@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <list>
 #include <map>
 #include <optional>
 #include <set>
@@ -123,8 +124,12 @@ struct Pending {
   HeldId held = -1;   ///< ... held open until it is replaced
   FileText replaced;  ///< a new text that writes landing late make the run replace
   RecordRead record;
-  Rerun plan;       ///< what becomes of the output
-  TempId out = -1;  ///< the output's new text, written but not yet placed
+  Rerun plan;          ///< what becomes of the output
+  TempId out = -1;     ///< the output's new text, written but not yet placed
+  std::string source;  ///< the source's path relative to the output folder, as recorded
+  /// The texts of merges of writes that landed late, kept for the updates
+  /// that refer to them.
+  std::list<std::string> lateTexts;
 };
 
 /// Files are translated in groups: every output of a group is written to a
@@ -330,7 +335,9 @@ class Batch {
       OutputUpdate update = UpdateOf(p);
       p.out = -1;
       UpdateResult result = records_->update(update);
-      if (result.late && !MergeLateWrites(p, update, std::move(*result.late))) return false;
+      if (result.late &&
+          !MergeLateWrites(p, update, p.lateTexts.emplace_back(std::move(*result.late))))
+        return false;
       if (result.error == CHANGED_WHILE_RUNNING) {
         err_ << "Can't write " << p.shown << ": " << result.error << "\n";
         return false;
@@ -344,18 +351,20 @@ class Batch {
 
   /// The update that puts the plan in place; a merge keeps the output's
   /// text and record before it, for --undo to put back.
-  OutputUpdate UpdateOf(const Pending& p) const {
-    OutputUpdate update{p.name,
-                        p.out,
-                        p.plan.out ? *p.plan.out : "",
-                        {p.next, SourceFromFolder(p.file, folder_, here_)},
-                        p.stamp,
-                        OutputPermissions(p.current),
-                        std::nullopt,
-                        p.held,
-                        p.current.text};
-    if (p.plan.state == OutputState::Merged && p.plan.out)
-      update.kept = KeptGeneration{p.current.text, p.record.record, *p.plan.out};
+  OutputUpdate UpdateOf(Pending& p) const {
+    p.source = SourceFromFolder(p.file, folder_, here_);
+    OutputUpdate update;
+    update.name = p.name;
+    update.out = p.out;
+    if (p.plan.out) update.outText = *p.plan.out;
+    update.record = {p.next, p.source};
+    update.stamp = p.stamp;
+    update.permissions = OutputPermissions(p.current);
+    update.keeps = p.plan.state == OutputState::Merged && p.plan.out;
+    update.before = p.current.text;
+    update.beforeRecord = {p.record.record.text, p.record.record.source};
+    update.held = p.held;
+    update.read = p.current.text;
     return update;
   }
 
@@ -371,7 +380,7 @@ class Batch {
   /// changed meanwhile, its writing failed, the writes do not stop), `late`
   /// is kept in a file beside the output. `update` is the update in place.
   /// False when the output does not hold every line written to it.
-  bool MergeLateWrites(Pending& p, OutputUpdate& update, std::string late) {
+  bool MergeLateWrites(Pending& p, OutputUpdate& update, std::string_view late) {
     for (int round = 0; round < LATE_MERGES; ++round) {
       records_->release(update.held);
       update.held = -1;
@@ -379,9 +388,9 @@ class Batch {
       p.replaced = records_->holdOutput(p.name, p.stamp, p.held);
       if (!p.replaced.error.empty() || p.replaced.text != update.outText) break;
       MergeResult merged =
-          Merge3(round == 0 ? p.current.text : read.text, late, update.outText,
-                 p.shown + " as written while zanto replaced it", p.shown + " as zanto read it",
-                 "the new translation of " + p.file);
+          Merge3(round == 0 ? p.current.text : read.text, std::string(late),
+                 std::string(update.outText), p.shown + " as written while zanto replaced it",
+                 p.shown + " as zanto read it", "the new translation of " + p.file);
       OutputUpdate again = update;
       std::string error;
       again.out = records_->prepare(merged.text, update.permissions, error);
@@ -390,18 +399,19 @@ class Batch {
         records_->drop(again.out);
         break;
       }
-      again.outText = std::move(merged.text);
-      again.kept = KeptGeneration{late, p.record.record, again.outText};
+      again.outText = p.lateTexts.emplace_back(std::move(merged.text));
+      again.keeps = true;
+      again.before = late;
       again.held = p.held;
       again.read = p.replaced.text;
       again.stamp = p.stamp;
       UpdateResult result = records_->update(again);
       if (result.late) {
-        update = std::move(again);
-        late = std::move(*result.late);
+        update = again;
+        late = p.lateTexts.emplace_back(std::move(*result.late));
         continue;
       }
-      if (!result.error.empty() && OutputHolds(p, again.outText) == false) break;
+      if (!result.error.empty() && !OutputHolds(p, again.outText)) break;
       p.plan.state = OutputState::Merged;
       p.plan.conflicts += merged.conflicts;
       p.plan.out = again.outText;
@@ -412,7 +422,7 @@ class Batch {
   }
 
   /// Whether the output holds the text.
-  bool OutputHolds(const Pending& p, const std::string& text) {
+  bool OutputHolds(const Pending& p, std::string_view text) {
     FileStamp stamp;
     FileText now = records_->readOutput(p.name, stamp);
     return now.error.empty() && now.text == text;
@@ -421,7 +431,7 @@ class Batch {
   /// Keeps what was written to the output as it was replaced in a file of its
   /// own beside it, and completes the update; always false: the output lacks
   /// those lines.
-  bool KeepLateWrites(Pending& p, const OutputUpdate& update, const std::string& late) {
+  bool KeepLateWrites(Pending& p, const OutputUpdate& update, std::string_view late) {
     std::string kept;
     std::string error = records_->keepBeside(p.name, late, update.permissions, kept);
     std::string completed = records_->complete(update);

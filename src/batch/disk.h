@@ -110,6 +110,9 @@ class Disk {
   /// that name is never replaced: the placing fails with "File exists".
   /// Empty, or why not; the temporary is gone either way.
   virtual std::string place(TempId temp, Where where, const std::string& name, bool replace) = 0;
+  /// Gives a file of the record folder a name in the folder `to` (made when
+  /// missing), replacing a file of that name. Empty, or why not.
+  virtual std::string move(const std::string& name, Where to, const std::string& newName) = 0;
   /// Removes a temporary that is not to be placed.
   virtual void drop(TempId temp) = 0;
   /// Removes the file, or an empty folder in its place; empty (also when

@@ -104,6 +104,14 @@ std::string DryRunDisk::place(TempId temp, Where where, const std::string& name,
   return "";
 }
 
+std::string DryRunDisk::move(const std::string& name, Where to, const std::string& newName) {
+  FileText file = read(Where::Records, name);
+  if (!file.exists || !file.error.empty()) return file.exists ? file.error : SystemReason(ENOENT);
+  written_[{Where::Records, name}] = Written{};
+  written_[{to, newName}] = {true, std::move(file.text), file.mode, ++serial_};
+  return "";
+}
+
 void DryRunDisk::drop(TempId temp) {
   temps_.erase(temp);
 }

@@ -52,7 +52,12 @@ std::optional<KeptGeneration> DecodeKept(std::string_view bytes, size_t limit, s
   Gunzipped member = Gunzip(bytes, limit);
   std::string_view body = member.data;
   if (why && member.error == GUNZIP_TOO_LARGE) *why = "it is too large";
-  if (!member.error.empty() || !body.starts_with(KEPT_MAGIC)) return std::nullopt;
+  if (!member.error.empty()) return std::nullopt;
+  // The journal of the merge, moved into place once the merge was written.
+  if (std::optional<JournalEntry> entry = DecodeJournal(body, limit); entry && entry->keeps)
+    return KeptGeneration{std::move(entry->before), std::move(entry->beforeRecord),
+                          std::move(entry->out)};
+  if (!body.starts_with(KEPT_MAGIC)) return std::nullopt;
   body.remove_prefix(KEPT_MAGIC.size());
   auto pieces = Pieces(body);
   if (!pieces) return std::nullopt;
@@ -73,12 +78,4 @@ KeptRead ReadKept(Disk& disk, const std::string& name) {
   found.kind = KeptRead::Good;
   found.kept = std::move(*kept);
   return found;
-}
-
-std::string Keep(Disk& disk, const std::string& name, const KeptGeneration& kept,
-                 std::optional<Permissions> permissions) {
-  std::string error;
-  TempId temp = disk.writeTemp(EncodeKept(kept), permissions, error);
-  if (temp < 0) return error;
-  return disk.place(temp, Where::Kept, name, true);
 }

@@ -1,8 +1,10 @@
-// The kept generation of a merged output: before a run rewrites an output
-// that holds hand work, the output's text and its record as they were are
-// kept, with the text the run gives it, in one gzip member in the record
-// folder's folder of kept generations. `zanto --undo` puts them back. One
-// generation is kept: a later merge replaces it.
+// The kept generation of a merged output: when a run rewrites an output that
+// holds hand work, the output's text and its record as they were are kept,
+// with the text the run gives it, in the record folder's folder of kept
+// generations: the journal of that update, moved there once the update is
+// complete (see records.h). `zanto --undo` puts them back. One generation is
+// kept: a later merge replaces it. The form of earlier versions, a gzip
+// member of its own, is still read.
 #pragma once
 
 #include <optional>
@@ -25,6 +27,7 @@ struct KeptGeneration {
   std::string after;   ///< the text the merge gave it
 };
 
+/// The form of earlier versions.
 std::string EncodeKept(const KeptGeneration& kept);
 /// The generation in the bytes; nothing when they fail any check (their gzip
 /// form, their heading, their lengths, data longer than `limit`), and then
@@ -41,12 +44,3 @@ struct KeptRead {
 };
 
 KeptRead ReadKept(Disk& disk, const std::string& name);
-
-/// Keeps the generation of the output of that name, replacing any earlier
-/// one; empty, or why it could not be kept. The record folder must exist. It
-/// is written whole, as the records are, but not synced: syncing each one
-/// alone doubles the time of a run that merges many outputs. After a power
-/// cut it may fail its check, and --undo then says it is damaged.
-/// The copy gets the permissions given (the output's), or a new file's.
-std::string Keep(Disk& disk, const std::string& name, const KeptGeneration& kept,
-                 std::optional<Permissions> permissions);

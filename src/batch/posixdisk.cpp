@@ -317,6 +317,13 @@ std::string PosixDisk::place(TempId id, Where where, const std::string& name, bo
   return "";
 }
 
+std::string PosixDisk::move(const std::string& name, Where to, const std::string& newName) {
+  int folder = FolderFd(to, true);
+  if (records_ < 0 || folder < 0) return "the folder is not open";
+  if (renameat(records_, name.c_str(), folder, newName.c_str()) != 0) return SystemReason(errno);
+  return "";
+}
+
 void PosixDisk::Close(Temp& temp) {
   if (temp.fd >= 0) close(temp.fd);
   temp.fd = -1;

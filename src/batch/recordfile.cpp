@@ -130,6 +130,10 @@ bool InflateAll(z_stream& z, size_t limit, std::string& data, int& status) {
 }  // namespace
 
 std::string Gzip(std::string_view data, const std::string& comment) {
+  return Gzip(std::vector<std::string_view>{data}, comment);
+}
+
+std::string Gzip(const std::vector<std::string_view>& pieces, const std::string& comment) {
   thread_local Deflater deflater;
   z_stream* z = deflater.fresh();
   if (!z) throw std::bad_alloc();
@@ -139,13 +143,27 @@ std::string Gzip(std::string_view data, const std::string& comment) {
   std::string commentText = comment;
   header.comment = Bytes(commentText);
   deflateSetHeader(z, &header);
-  std::string bytes(deflateBound(z, data.size()) + comment.size() + 64, '\0');
-  z->next_in = Bytes(data);
-  z->avail_in = static_cast<uInt>(data.size());
-  z->next_out = Bytes(bytes);
-  z->avail_out = static_cast<uInt>(bytes.size());
-  deflate(z, Z_FINISH);
-  bytes.resize(z->total_out);
+  // The pieces go through the stream one after the other, and what comes out
+  // is gathered a block at a time: the data is never copied whole, nor is room
+  // made for more than it compresses to.
+  size_t total = 0;
+  for (std::string_view piece : pieces) total += piece.size();
+  std::string bytes;
+  bytes.reserve(total / 3 + comment.size() + 64);
+  char block[1 << 16];
+  for (size_t i = 0; i < pieces.size() || i == 0; ++i) {
+    std::string_view piece = i < pieces.size() ? pieces[i] : std::string_view();
+    bool last = i + 1 >= pieces.size();
+    z->next_in = Bytes(piece);
+    z->avail_in = static_cast<uInt>(piece.size());
+    int status = Z_OK;
+    do {
+      z->next_out = reinterpret_cast<Bytef*>(block);
+      z->avail_out = sizeof block;
+      status = deflate(z, last ? Z_FINISH : Z_NO_FLUSH);
+      bytes.append(block, sizeof block - z->avail_out);
+    } while (z->avail_out == 0 || (last && status == Z_OK));
+  }
   return bytes;
 }
 
@@ -194,16 +212,20 @@ DecodedRecord DecodeRecord(std::string_view bytes, size_t limit) {
 }
 
 std::string EncodeJournal(const JournalEntry& entry) {
-  std::vector<const std::string*> pieces = {&entry.name, &entry.record.source, &entry.record.text,
-                                            &entry.out};
+  return EncodeJournalPieces(JournalPieces{entry.name, entry.record.source, entry.record.text,
+                                           entry.out, entry.keeps, entry.before,
+                                           entry.beforeRecord.source, entry.beforeRecord.text});
+}
+
+std::string EncodeJournalPieces(const JournalPieces& entry) {
+  std::vector<std::string_view> pieces = {entry.name, entry.source, entry.text, entry.out};
   if (entry.keeps)
-    pieces.insert(pieces.end(),
-                  {&entry.before, &entry.beforeRecord.source, &entry.beforeRecord.text});
-  std::string body(JOURNAL_MAGIC);
-  for (const std::string* piece : pieces)
-    body += std::to_string(piece->size()) + (piece == pieces.back() ? "\n" : " ");
-  for (const std::string* piece : pieces) body += *piece;
-  return Gzip(body, "");
+    pieces.insert(pieces.end(), {entry.before, entry.beforeSource, entry.beforeText});
+  std::string heading(JOURNAL_MAGIC);
+  for (size_t i = 0; i < pieces.size(); ++i)
+    heading += std::to_string(pieces[i].size()) + (i + 1 == pieces.size() ? "\n" : " ");
+  pieces.insert(pieces.begin(), heading);
+  return Gzip(pieces, "");
 }
 
 std::optional<JournalEntry> DecodeJournal(std::string_view bytes, size_t limit) {

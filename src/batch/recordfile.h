@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/sizecap.h"
 
@@ -20,6 +21,8 @@ struct RecordText {
 
 /// The gzip member of the data with the comment in its header.
 std::string Gzip(std::string_view data, const std::string& comment);
+/// The gzip member of the pieces' data, one after the other.
+std::string Gzip(const std::vector<std::string_view>& pieces, const std::string& comment);
 
 /// What a gzip member holds.
 struct Gunzipped {
@@ -58,7 +61,15 @@ struct JournalEntry {
   RecordText beforeRecord{};  ///< ... and its record
 };
 
+/// An update's pieces as the journal notes them, each where it stands.
+struct JournalPieces {
+  std::string_view name, source, text, out;
+  bool keeps = false;
+  std::string_view before, beforeSource, beforeText;
+};
+
 std::string EncodeJournal(const JournalEntry& entry);
+std::string EncodeJournalPieces(const JournalPieces& entry);
 /// The entry in the journal's bytes; nothing when they fail any check (its
 /// form, its lengths, its sums, a name that is no output's name, data longer
 /// than `limit`).

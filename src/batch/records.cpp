@@ -100,9 +100,10 @@ void RecordFolder::Recover(std::string& notes) {
     FileText output = disk_.read(Where::Output, entry->name);
     if (output.errnum != 0)
       Fatal("Can't read " + ShownName(Slashed(shown_) + entry->name) + ": " + output.error + "\n");
-    if (output.exists && output.error.empty() && output.text == entry->out &&
-        !Complete(*entry, SamePermissions(output)).empty())
-      return;  // the journal stays for the next run
+    if (output.exists && output.error.empty() && output.text == entry->out) {
+      Complete(PiecesOf(*entry), SamePermissions(output));
+      return;  // complete, or the journal stays for the next run
+    }
   } else {
     notes += "The journal " + shownRecord(JOURNAL_NAME) + " is damaged (" +
              (journal.error.empty() ? "it fails its checks" : journal.error) +
@@ -113,14 +114,22 @@ void RecordFolder::Recover(std::string& notes) {
     notes += "Can't remove the journal " + shownRecord(JOURNAL_NAME) + ": " + error + "\n";
 }
 
-std::string RecordFolder::Complete(const JournalEntry& entry,
+std::string RecordFolder::Complete(const JournalPieces& entry,
                                    const std::optional<Permissions>& permissions) {
+  std::string error = WriteRecord(std::string(entry.name), entry.text, entry.source, permissions);
+  if (!error.empty()) return error;
+  // The journal of a merge is its kept generation: it moves into place.
   if (entry.keeps) {
-    std::string error =
-        Keep(disk_, entry.name, {entry.before, entry.beforeRecord, entry.out}, CopyOf(permissions));
-    if (!error.empty()) return KeptFolderError(error);
+    error = disk_.move(JOURNAL_NAME, Where::Kept, std::string(entry.name));
+    return error.empty() ? "" : KeptFolderError(error);
   }
-  return WriteRecord(entry.name, entry.record, permissions);
+  disk_.remove(Where::Records, JOURNAL_NAME);
+  return "";
+}
+
+JournalPieces RecordFolder::PiecesOf(const JournalEntry& entry) {
+  return {entry.name,  entry.record.source, entry.record.text,         entry.out,
+          entry.keeps, entry.before,        entry.beforeRecord.source, entry.beforeRecord.text};
 }
 
 std::optional<Permissions> RecordFolder::CopyOf(const std::optional<Permissions>& output) {
@@ -163,16 +172,17 @@ std::string RecordFolder::WriteFile(Where where, const std::string& name, const 
   return disk_.place(temp, where, name, true);
 }
 
-std::string RecordFolder::WriteRecord(const std::string& name, const RecordText& record,
+std::string RecordFolder::WriteRecord(const std::string& name, std::string_view text,
+                                      std::string_view source,
                                       const std::optional<Permissions>& permissions) {
-  return WriteFile(Where::Records, name, EncodeRecord(record), CopyOf(permissions));
+  return WriteFile(Where::Records, name, Gzip(text, std::string(source)), CopyOf(permissions));
 }
 
 std::string RecordFolder::clearRecord(const std::string& name) {
   return disk_.clear(Where::Records, name);
 }
 
-std::string RecordFolder::keepBeside(const std::string& name, const std::string& text,
+std::string RecordFolder::keepBeside(const std::string& name, std::string_view text,
                                      const std::optional<Permissions>& permissions,
                                      std::string& kept) {
   std::string error;
@@ -193,7 +203,8 @@ UpdateResult RecordFolder::update(const OutputUpdate& update) {
     return {error, std::nullopt};
   }
   if (update.out < 0)
-    return {WriteRecord(update.name, update.record, update.permissions), std::nullopt};
+    return {WriteRecord(update.name, update.record.text, update.record.source, update.permissions),
+            std::nullopt};
   if (!update.stamp.exists) return {UpdateFresh(update), std::nullopt};
   return UpdateExisting(update);
 }
@@ -204,20 +215,12 @@ std::string RecordFolder::UpdateFresh(const OutputUpdate& update) {
     if (disk_.stamp(Where::Output, update.name).exists) return CHANGED_WHILE_RUNNING;
     return error;
   }
-  return WriteRecord(update.name, update.record, update.permissions);
+  return WriteRecord(update.name, update.record.text, update.record.source, update.permissions);
 }
 
-JournalEntry RecordFolder::EntryOf(const OutputUpdate& update) {
-  JournalEntry entry;
-  entry.name = update.name;
-  entry.record = update.record;
-  entry.out = update.outText;
-  if (update.kept) {
-    entry.keeps = true;
-    entry.before = update.kept->before;
-    entry.beforeRecord = update.kept->record;
-  }
-  return entry;
+JournalPieces RecordFolder::EntryOf(const OutputUpdate& update) {
+  return {update.name,  update.record.source, update.record.text,         update.outText,
+          update.keeps, update.before,        update.beforeRecord.source, update.beforeRecord.text};
 }
 
 UpdateResult RecordFolder::UpdateExisting(const OutputUpdate& update) {
@@ -228,12 +231,12 @@ UpdateResult RecordFolder::UpdateExisting(const OutputUpdate& update) {
   }
   // The folder of kept generations must take the generation once the output
   // is in place: one that cannot stops the update before it begins.
-  if (update.kept) error = disk_.makeFolder(Where::Kept);
+  if (update.keeps) error = disk_.makeFolder(Where::Kept);
   if (!error.empty()) {
     disk_.drop(update.out);
     return {KeptFolderError(error), std::nullopt};
   }
-  error = WriteFile(Where::Records, JOURNAL_NAME, EncodeJournal(EntryOf(update)),
+  error = WriteFile(Where::Records, JOURNAL_NAME, EncodeJournalPieces(EntryOf(update)),
                     CopyOf(update.permissions));
   if (!error.empty()) {
     disk_.drop(update.out);
@@ -260,24 +263,31 @@ UpdateResult RecordFolder::UpdateExisting(const OutputUpdate& update) {
 }
 
 std::string RecordFolder::complete(const OutputUpdate& update) {
-  // When the record cannot be written, the journal stays: it is completed
+  // When the update cannot be completed, the journal stays: it is completed
   // before the next update takes the journal, or by the next run.
-  JournalEntry entry = EntryOf(update);
-  std::string error = Complete(entry, update.permissions);
-  if (error.empty())
-    disk_.remove(Where::Records, JOURNAL_NAME);
-  else
-    pending_ = {std::move(entry), update.permissions};
+  std::string error = Complete(EntryOf(update), update.permissions);
+  if (!error.empty()) pending_ = {OwnedEntry(update), update.permissions};
   return error;
+}
+
+JournalEntry RecordFolder::OwnedEntry(const OutputUpdate& update) {
+  JournalEntry entry;
+  entry.name = update.name;
+  entry.record = {std::string(update.record.text), std::string(update.record.source)};
+  entry.out = update.outText;
+  entry.keeps = update.keeps;
+  entry.before = update.before;
+  entry.beforeRecord = {std::string(update.beforeRecord.text),
+                        std::string(update.beforeRecord.source)};
+  return entry;
 }
 
 std::string RecordFolder::CompletePending() {
   if (!pending_) return "";
-  std::string error = Complete(pending_->first, pending_->second);
+  std::string error = Complete(PiecesOf(pending_->first), pending_->second);
   if (!error.empty())
     return "the update of " + ShownName(Slashed(shown_) + pending_->first.name) +
            " is not complete: " + error;
   pending_.reset();
-  disk_.remove(Where::Records, JOURNAL_NAME);
   return "";
 }

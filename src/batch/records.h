@@ -33,19 +33,28 @@ RecordRead RecordOfFile(FileText file, const std::string& name);
 /// The journal's name in the record folder.
 inline constexpr const char* JOURNAL_NAME = ".zanto-journal";
 
-/// One output's new text and record, ready to take their places.
+/// A record's text and source, where they stand.
+struct RecordRef {
+  std::string_view text, source;
+};
+
+/// One output's new text and record, ready to take their places. The texts
+/// stand where the caller keeps them, for as long as the update lasts.
 struct OutputUpdate {
-  std::string name;     ///< the output's name in the folder
-  TempId out = -1;      ///< its new text in a synced temporary; -1: it keeps its text
-  std::string outText;  ///< that text
-  RecordText record;    ///< the record it gets
-  FileStamp stamp;      ///< the output as the plan read it
+  std::string name;          ///< the output's name in the folder
+  TempId out = -1;           ///< its new text in a synced temporary; -1: it keeps its text
+  std::string_view outText;  ///< that text
+  RecordRef record;          ///< the record it gets
+  FileStamp stamp;           ///< the output as the plan read it
   /// The output's permissions, which the copies of its text get (with no
   /// more than its read and write bits); none for an output that does not
   /// exist yet.
   std::optional<Permissions> permissions;
-  /// The generation to keep for undo once the new text is in place.
-  std::optional<KeptGeneration> kept;
+  /// Whether the output's text and record before the update are kept for
+  /// undo once the new text is in place (a merge), and what they are.
+  bool keeps = false;
+  std::string_view before;
+  RecordRef beforeRecord;
   HeldId held = -1;       ///< the output as the plan read it, held open
   std::string_view read;  ///< what the plan read from it
 };
@@ -103,18 +112,21 @@ class RecordFolder {
   std::string clearRecord(const std::string& name);
   /// Writes the text to a new file beside the output, NAME.late-XXXXXX, that
   /// replaces no file; empty, with the file's name in `kept`, or why not.
-  std::string keepBeside(const std::string& name, const std::string& text,
+  std::string keepBeside(const std::string& name, std::string_view text,
                          const std::optional<Permissions>& permissions, std::string& kept);
 
  private:
-  std::string WriteRecord(const std::string& name, const RecordText& record,
+  std::string WriteRecord(const std::string& name, std::string_view text, std::string_view source,
                           const std::optional<Permissions>& permissions);
   std::string WriteFile(Where where, const std::string& name, const std::string& bytes,
                         const std::optional<Permissions>& permissions);
   void Recover(std::string& notes);
-  /// Keeps the entry's generation, if any, and writes its record.
-  std::string Complete(const JournalEntry& entry, const std::optional<Permissions>& permissions);
-  static JournalEntry EntryOf(const OutputUpdate& update);
+  /// Writes the entry's record, then moves its journal into the folder of
+  /// kept generations when it keeps one, or removes it. Empty, or why not.
+  std::string Complete(const JournalPieces& entry, const std::optional<Permissions>& permissions);
+  static JournalPieces EntryOf(const OutputUpdate& update);
+  static JournalPieces PiecesOf(const JournalEntry& entry);
+  static JournalEntry OwnedEntry(const OutputUpdate& update);
   std::string KeptFolderError(const std::string& error) const;
   /// The permissions of a copy of an output's text (a record, a kept copy,
   /// the journal): the output's, with no more than its read and write bits.

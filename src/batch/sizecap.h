@@ -24,9 +24,9 @@ inline constexpr size_t FILE_FRAME_BYTES = size_t{1} << 17;
 /// text and record before it.
 inline constexpr size_t MAX_JOURNAL_BYTES = 4 * MAX_FILE_BYTES + 2 * FILE_FRAME_BYTES;
 
-/// The most a kept generation's data may hold: three texts (the output
-/// before, its record, the output after) and the record's source path.
-inline constexpr size_t MAX_KEPT_BYTES = 3 * MAX_FILE_BYTES + FILE_FRAME_BYTES;
+/// The most a kept generation's data may hold: it is the journal of the
+/// merge it keeps (the form of earlier versions holds less).
+inline constexpr size_t MAX_KEPT_BYTES = MAX_JOURNAL_BYTES;
 
 /// The most of a file in the folder that is read at all: an output's text, a
 /// record folder's file in gzip form (which never grows its data by more than

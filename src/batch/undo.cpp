@@ -127,10 +127,15 @@ class PutBack {
       records_->drop(temp);
       return error;
     }
-    return records_
-        ->update({name, temp, kept.before, kept.record, stamp, SamePermissions(output),
-                  std::nullopt, -1, output.text})
-        .error;
+    OutputUpdate update;
+    update.name = name;
+    update.out = temp;
+    update.outText = kept.before;
+    update.record = {kept.record.text, kept.record.source};
+    update.stamp = stamp;
+    update.permissions = SamePermissions(output);
+    update.read = output.text;
+    return records_->update(update).error;
   }
 
   bool Fail(const std::string& message) {

@@ -86,6 +86,9 @@ class HookedDisk : public Disk {
     disk_.drop(temp);
     return kFailure;
   }
+  std::string move(const std::string& name, Where to, const std::string& newName) override {
+    return hook_("move", name) ? kFailure : disk_.move(name, to, newName);
+  }
   void drop(TempId temp) override {
     if (!hook_("drop", "")) disk_.drop(temp);
   }

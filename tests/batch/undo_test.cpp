@@ -77,6 +77,9 @@ class FailingDisk : public Disk {
     real_.drop(temp);
     return "Input/output error";
   }
+  std::string move(const std::string& name, Where to, const std::string& newName) override {
+    return Hit() ? "Input/output error" : real_.move(name, to, newName);
+  }
   void drop(TempId temp) override { real_.drop(temp); }
   std::string remove(Where where, const std::string& name) override {
     return Hit() ? "Input/output error" : real_.remove(where, name);
