@@ -34,7 +34,8 @@ struct MergeResult {
 /// CR LF ends), every line of the merge that ends with a line feed, markers
 /// included, ends with CR LF. Otherwise the lines keep their own ends and the
 /// markers end with a line feed; a line both sides keep is written as ours
-/// has it. Inside a conflict hunk, a side's last line that lacks a line end
+/// has it where ours changed its line end from the base's, else as theirs
+/// has it, byte for byte. Inside a conflict hunk, a side's last line that lacks a line end
 /// gets one, so that each marker starts a line.
 MergeResult Merge3(const std::string& base, const std::string& ours, const std::string& theirs,
                    const std::string& oursLabel, const std::string& baseLabel,
