@@ -1,7 +1,12 @@
 // The record folder. Before an existing output changes, the journal
 // (.zanto/.zanto-journal) notes its name, its new record and the text it is
 // about to get; then the output is written, then its record, then the journal
-// goes. A run that finds a journal left by a killed run compares the output
+// goes. The journal of a merge also notes the output's text and record before
+// it, and instead of going it moves into the folder of kept generations,
+// where it is the generation --undo puts back: a merge is kept exactly when
+// it is written. A write that lands on the output as it is replaced is still
+// read through the output held open, and merged in by the batch. A run that
+// finds a journal left by a killed run compares the output
 // with the text noted: when they agree the output was written and its record
 // is written now; otherwise the output kept its older text and so does the
 // record. Either way the pair agrees again before anything else is done. A
