@@ -298,113 +298,112 @@ inline std::string Unquoted(const std::string& shown) {
       } else {
         c = e;  // an escaped quote or backslash
       }
-      }
-      control = control || static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-      name += c;
     }
-    return control ? name : shown;
+    control = control || static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    name += c;
   }
+  return control ? name : shown;
+}
 
-  /// The files of a batch: every file in the run folder that is not an input
-  /// must be an output the run reported, equal to a single run's translation,
-  /// or that output's record, a gzip member that holds it.
-  inline void CheckBatch(const std::vector<std::string>& args, const Files& inputs,
-                         const Outcome& outcome) {
-    // Names may hold any character but a line feed, a carriage return too.
-    static const std::regex done(
-        R"(^([\s\S]*) -> ([\s\S]*) \((\d+) marked lines?(, [1-9]\d* warnings?)?\)$)");
-    static const std::regex summary(R"(^(\d+) of \d+ files? translated, (\d+) marked lines? left, )"
-                                    R"(\d+ warnings?\.$)");
-    Mode mode = ModeOf(args);
-    std::map<std::string, std::string> reported;  // output path to source name
-    std::set<std::string> records;                // the records of the outputs reported
-    size_t translated = 0, marked = 0;
-    std::string summed;
-    std::istringstream lines(outcome.err);
-    for (std::string line; std::getline(lines, line);) {
-      std::smatch match;
-      if (std::regex_match(line, match, summary)) summed = line;
-      if (!std::regex_match(line, match, done)) continue;
-      std::string name = Unquoted(match[1]), shown = match[2];
-      // The state words, if any, end what the line shows; a name that itself
-      // ends in such words is taken whole when a file of that name exists.
-      std::smatch state;
-      if (!fs::is_regular_file(fs::path(Unquoted(shown))) &&
-          std::regex_search(shown, state, kStateWords))
-        shown.erase(state.position(0));
-      shown = Unquoted(shown);
-      fs::path path = fs::path(shown).lexically_normal();
-      std::vector<std::string> single{"zanto"};
-      if (mode.verbose) single.push_back("-v");
-      single.push_back(name);
-      Outcome alone = RunOnce(single);
-      if (alone.status != 0) Fail(name + " translated in the batch but not alone", args, outcome);
-      if (!fs::is_regular_file(path))
-        Fail("reported output " + shown + " is missing", args, outcome);
-      if (ReadFile(path) != alone.out)
-        Fail("output " + shown + " differs from the single run of " + name, args, outcome);
-      const size_t markers = Markers(alone.out);
-      if (std::to_string(markers) != match[3].str())
-        Fail("wrong count of marked lines for " + name, args, outcome);
-      std::optional<GzipMember> record;
-      if (fs::is_regular_file(RecordOf(path))) record = Gunzip(ReadFile(RecordOf(path)));
-      if (!record || record->data != alone.out)
-        Fail("the record of " + shown + " is not the translation of " + name, args, outcome);
-      reported[path.generic_string()] = name;
-      records.insert(RecordOf(path).lexically_normal().generic_string());
-      ++translated;
-      marked += markers;
-    }
-    // The outputs of files not translated count too, as they stand: the
-    // summary's figure is then at least the one of the files reported.
-    bool failed = outcome.err.find(": not translated\n") != std::string::npos;
-    if (mode.batch && !reported.empty()) {
-      std::smatch match;
-      if (!std::regex_match(summed, match, summary) || match[1] != std::to_string(translated) ||
-          (failed ? std::strtoull(match[2].str().c_str(), nullptr, 10) < marked
-                  : match[2] != std::to_string(marked)))
-        Fail("the summary does not count the " + Counted(translated, "file") +
-                 " reported and their " + Counted(marked, "marked line"),
-             args, outcome);
-    }
-    for (auto it = fs::recursive_directory_iterator("."); it != fs::recursive_directory_iterator();
-         ++it) {
-      if (it->is_directory()) continue;
-      std::string path = fs::relative(it->path(), ".").lexically_normal().generic_string();
-      if (inputs.count(path) || reported.count(path) || records.count(path)) continue;
-      Fail("file left behind: " + path, args, outcome);
-    }
+/// The files of a batch: every file in the run folder that is not an input
+/// must be an output the run reported, equal to a single run's translation,
+/// or that output's record, a gzip member that holds it.
+inline void CheckBatch(const std::vector<std::string>& args, const Files& inputs,
+                       const Outcome& outcome) {
+  // Names may hold any character but a line feed, a carriage return too.
+  static const std::regex done(
+      R"(^([\s\S]*) -> ([\s\S]*) \((\d+) marked lines?(, [1-9]\d* warnings?)?\)$)");
+  static const std::regex summary(R"(^(\d+) of \d+ files? translated, (\d+) marked lines? left, )"
+                                  R"(\d+ warnings?\.$)");
+  Mode mode = ModeOf(args);
+  std::map<std::string, std::string> reported;  // output path to source name
+  std::set<std::string> records;                // the records of the outputs reported
+  size_t translated = 0, marked = 0;
+  std::string summed;
+  std::istringstream lines(outcome.err);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (std::regex_match(line, match, summary)) summed = line;
+    if (!std::regex_match(line, match, done)) continue;
+    std::string name = Unquoted(match[1]), shown = match[2];
+    // The state words, if any, end what the line shows; a name that itself
+    // ends in such words is taken whole when a file of that name exists.
+    std::smatch state;
+    if (!fs::is_regular_file(fs::path(Unquoted(shown))) &&
+        std::regex_search(shown, state, kStateWords))
+      shown.erase(state.position(0));
+    shown = Unquoted(shown);
+    fs::path path = fs::path(shown).lexically_normal();
+    std::vector<std::string> single{"zanto"};
+    if (mode.verbose) single.push_back("-v");
+    single.push_back(name);
+    Outcome alone = RunOnce(single);
+    if (alone.status != 0) Fail(name + " translated in the batch but not alone", args, outcome);
+    if (!fs::is_regular_file(path)) Fail("reported output " + shown + " is missing", args, outcome);
+    if (ReadFile(path) != alone.out)
+      Fail("output " + shown + " differs from the single run of " + name, args, outcome);
+    const size_t markers = Markers(alone.out);
+    if (std::to_string(markers) != match[3].str())
+      Fail("wrong count of marked lines for " + name, args, outcome);
+    std::optional<GzipMember> record;
+    if (fs::is_regular_file(RecordOf(path))) record = Gunzip(ReadFile(RecordOf(path)));
+    if (!record || record->data != alone.out)
+      Fail("the record of " + shown + " is not the translation of " + name, args, outcome);
+    reported[path.generic_string()] = name;
+    records.insert(RecordOf(path).lexically_normal().generic_string());
+    ++translated;
+    marked += markers;
   }
+  // The outputs of files not translated count too, as they stand: the
+  // summary's figure is then at least the one of the files reported.
+  bool failed = outcome.err.find(": not translated\n") != std::string::npos;
+  if (mode.batch && !reported.empty()) {
+    std::smatch match;
+    if (!std::regex_match(summed, match, summary) || match[1] != std::to_string(translated) ||
+        (failed ? std::strtoull(match[2].str().c_str(), nullptr, 10) < marked
+                : match[2] != std::to_string(marked)))
+      Fail("the summary does not count the " + Counted(translated, "file") +
+               " reported and their " + Counted(marked, "marked line"),
+           args, outcome);
+  }
+  for (auto it = fs::recursive_directory_iterator("."); it != fs::recursive_directory_iterator();
+       ++it) {
+    if (it->is_directory()) continue;
+    std::string path = fs::relative(it->path(), ".").lexically_normal().generic_string();
+    if (inputs.count(path) || reported.count(path) || records.count(path)) continue;
+    Fail("file left behind: " + path, args, outcome);
+  }
+}
 
-  /// A preview, a status or an undo over a folder no batch wrote: no file
-  /// besides the inputs may be there afterwards, not even the folder.
-  inline void CheckNothingWritten(const std::vector<std::string>& args, const Files& inputs,
-                                  const Outcome& outcome) {
-    for (auto it = fs::recursive_directory_iterator("."); it != fs::recursive_directory_iterator();
-         ++it) {
-      std::string path = fs::relative(it->path(), ".").lexically_normal().generic_string();
-      if (inputs.count(path)) continue;
-      // A folder holding an input was laid out with it.
-      auto after = inputs.lower_bound(path + "/");
-      if (it->is_directory() && after != inputs.end() && after->first.rfind(path + "/", 0) == 0)
-        continue;
-      Fail("a run that changes nothing left " + path, args, outcome);
-    }
+/// A preview, a status or an undo over a folder no batch wrote: no file
+/// besides the inputs may be there afterwards, not even the folder.
+inline void CheckNothingWritten(const std::vector<std::string>& args, const Files& inputs,
+                                const Outcome& outcome) {
+  for (auto it = fs::recursive_directory_iterator("."); it != fs::recursive_directory_iterator();
+       ++it) {
+    std::string path = fs::relative(it->path(), ".").lexically_normal().generic_string();
+    if (inputs.count(path)) continue;
+    // A folder holding an input was laid out with it.
+    auto after = inputs.lower_bound(path + "/");
+    if (it->is_directory() && after != inputs.end() && after->first.rfind(path + "/", 0) == 0)
+      continue;
+    Fail("a run that changes nothing left " + path, args, outcome);
   }
+}
 
-  /// Runs the command line on the files twice, each time from the same files,
-  /// and checks both runs.
-  inline void CheckRun(const std::vector<std::string>& args, const Files& files) {
-    LayOut(files);
-    Outcome first = RunOnce(args);
-    CheckOutcome(args, first);
-    Mode mode = ModeOf(args);
-    if (mode.batch && mode.writesNothing) CheckNothingWritten(args, files, first);
-    if (mode.batch && !mode.writesNothing) CheckBatch(args, files, first);
-    LayOut(files);
-    Outcome second = RunOnce(args);
-    if (second != first) Fail("a second run of the same input differs", args, second);
-    fs::current_path(Home());
-  }
+/// Runs the command line on the files twice, each time from the same files,
+/// and checks both runs.
+inline void CheckRun(const std::vector<std::string>& args, const Files& files) {
+  LayOut(files);
+  Outcome first = RunOnce(args);
+  CheckOutcome(args, first);
+  Mode mode = ModeOf(args);
+  if (mode.batch && mode.writesNothing) CheckNothingWritten(args, files, first);
+  if (mode.batch && !mode.writesNothing) CheckBatch(args, files, first);
+  LayOut(files);
+  Outcome second = RunOnce(args);
+  if (second != first) Fail("a second run of the same input differs", args, second);
+  fs::current_path(Home());
+}
 
 }  // namespace fuzz
