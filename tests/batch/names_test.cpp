@@ -18,6 +18,7 @@
 #include "batch/records.h"
 #include "batch/tempfiles.h"
 #include "driver/zanto.h"
+#include "run_zanto.h"
 
 namespace fs = std::filesystem;
 
@@ -29,13 +30,7 @@ const std::string kDefinitions = "#var score 3\n";
 class NamesTest : public ScratchDir {
  protected:
   static int Zanto(const std::vector<std::string>& args, std::string& out, std::string& err) {
-    std::vector<std::string> line = {"zanto"};
-    line.insert(line.end(), args.begin(), args.end());
-    std::ostringstream outStream, errStream;
-    int status = ::Run(line, outStream, errStream);
-    out = outStream.str();
-    err = errStream.str();
-    return status;
+    return RunZantoWith(args, out, err);
   }
   /// The names in a folder, sorted.
   static std::vector<std::string> Listing(const fs::path& folder) {

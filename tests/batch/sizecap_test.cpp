@@ -16,6 +16,7 @@
 #include "../support/test_util.h"
 #include "batch/recordfile.h"
 #include "driver/zanto.h"
+#include "run_zanto.h"
 
 namespace fs = std::filesystem;
 
@@ -63,13 +64,7 @@ class SizeCapTest : public ScratchDir {
     ASSERT_EQ(Zanto({"-ovyr", "rm1.cg", "rm2.cg"}, out, err), 0) << err;
   }
   static int Zanto(const std::vector<std::string>& args, std::string& out, std::string& err) {
-    std::vector<std::string> line = {"zanto"};
-    line.insert(line.end(), args.begin(), args.end());
-    std::ostringstream outStream, errStream;
-    int status = ::Run(line, outStream, errStream);
-    out = outStream.str();
-    err = errStream.str();
-    return status;
+    return RunZantoWith(args, out, err);
   }
 };
 
