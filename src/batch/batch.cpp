@@ -264,9 +264,8 @@ class Batch {
       return false;
     }
     if (p.plan.state == OutputState::RecordDamaged) {
-      err << "Can't write " << p.shown << ": its record "
-          << ShownName(records_->shownRecord(p.record.file)) << " is damaged; zanto --adopt keeps "
-          << p.shown << " as it stands\n";
+      err << "Can't write " << p.shown << ": its record " << records_->shownRecord(p.record.file)
+          << " is damaged; zanto --adopt keeps " << p.shown << " as it stands\n";
       return false;
     }
     if (p.plan.state == OutputState::RecordUnreadable) {
@@ -390,7 +389,7 @@ class Batch {
       MergeResult merged =
           Merge3(round == 0 ? p.current.text : read.text, std::string(late),
                  std::string(update.outText), p.shown + " as written while zanto replaced it",
-                 p.shown + " as zanto read it", "the new translation of " + p.file);
+                 p.shown + " as zanto read it", "the new translation of " + p.shownFile);
       OutputUpdate again = update;
       std::string error;
       again.out = records_->prepare(merged.text, update.permissions, error);

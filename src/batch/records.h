@@ -83,7 +83,7 @@ class RecordFolder {
   RecordRead read(const std::string& name);
   /// The output of that name as it stands, and its stamp taken before it was read.
   FileText readOutput(const std::string& name, FileStamp& stamp);
-  /// The output's name as shown in messages.
+  /// The record folder's file as messages show it (quoted as ShownName quotes).
   std::string shownRecord(const std::string& file) const;
 
   /// The text an output is to get, written to a temporary of the record

@@ -15,7 +15,6 @@
 #include "batch/steering.h"
 #include "batch/tempfiles.h"
 #include "support/fatal.h"
-#include "support/shownname.h"
 
 namespace {
 
@@ -53,8 +52,7 @@ class PutBack {
   }
 
   std::string KeptShown(const std::string& name) const {
-    return ShownName(
-        records_->shownRecord(std::string(KEPT_FOLDER) + (name.empty() ? "" : "/" + name)));
+    return records_->shownRecord(std::string(KEPT_FOLDER) + (name.empty() ? "" : "/" + name));
   }
 
   /// What to do about a folder of kept generations that is no folder.
