@@ -47,6 +47,20 @@ std::string ReadGzipFile(const fs::path& path) {
   return text;
 }
 
+/// The text a record holds: a record's data is a heading, a line of the
+/// lengths of its source path, text and places, then those pieces. Data in
+/// any other form is returned whole.
+std::string RecordTextOf(const std::string& data) {
+  const std::string heading = "zanto record 2\n";
+  if (data.rfind(heading, 0) != 0) return data;
+  std::istringstream lengths(data.substr(heading.size(), data.find('\n', heading.size())));
+  size_t source = 0, text = 0, places = 0;
+  lengths >> source >> text >> places;
+  size_t start = data.find('\n', heading.size()) + 1 + source;
+  if (!lengths || start + text + places != data.size()) return "<a record that fails its checks>";
+  return data.substr(start, text);
+}
+
 std::string Trimmed(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   return text;
@@ -104,8 +118,8 @@ void CopyCase(const fs::path& dir, const fs::path& run) {
 
 /// The regular files directly inside a folder, by name, with their bytes. With
 /// unzip, a file in gzip form (a record of the program's) stands under its
-/// name with ".gz" added, with its data: an expected folder holds it as plain
-/// text under that name.
+/// name with ".gz" added, with the text it records: an expected folder holds
+/// that text under that name.
 std::map<std::string, std::string> FilesIn(const fs::path& dir, bool unzip) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(dir)) {
@@ -116,7 +130,7 @@ std::map<std::string, std::string> FilesIn(const fs::path& dir, bool unzip) {
     }
     std::string bytes = ReadFile(entry.path());
     if (unzip && bytes.starts_with("\x1f\x8b"))
-      files[name + ".gz"] = ReadGzipFile(entry.path());
+      files[name + ".gz"] = RecordTextOf(ReadGzipFile(entry.path()));
     else
       files[name] = std::move(bytes);
   }

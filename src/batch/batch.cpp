@@ -29,6 +29,7 @@
 #include "batch/rerun.h"
 #include "batch/sizecap.h"
 #include "batch/tempfiles.h"
+#include "batch/translationplaces.h"
 #include "statements/room.h"
 #include "statements/translate.h"
 #include "support/dosfs.h"
@@ -127,6 +128,7 @@ struct Pending {
   Rerun plan;          ///< what becomes of the output
   TempId out = -1;     ///< the output's new text, written but not yet placed
   std::string source;  ///< the source's path relative to the output folder, as recorded
+  std::string places;  ///< the places of its translation's lines, as recorded
   /// The texts of merges of writes that landed late, kept for the updates
   /// that refer to them.
   std::list<std::string> lateTexts;
@@ -238,11 +240,22 @@ class Batch {
       return false;
     }
     // The translation goes to a file of its own: messages need not wait for it.
-    p.run = TranslateOne(p.file, text, err, options_.verbose, false, &seen_);
+    PlaceLog log;
+    p.run = TranslateOne(p.file, text, err, options_.verbose, false, &seen_, &log);
     warnings_ += p.run.warnings;
     if (p.run.status != 0) return false;
     p.next = std::move(text).str();
+    p.places = RecordedPlaces(p.next, log);
     return Plan(p, err);
+  }
+
+  /// The places of the translation's lines as its record keeps them; none
+  /// when they would take more than a record keeps.
+  std::string RecordedPlaces(std::string_view text, const PlaceLog& log) const {
+    std::string places = EncodePlaces(PlacesOf(text, log, [this](const std::string& file) {
+      return SourceFromFolder(file, folder_, here_);
+    }));
+    return places.size() > MAX_PLACES_BYTES ? std::string() : places;
   }
 
   /// Plans what becomes of the output as the re-run rules say, and writes
@@ -356,12 +369,12 @@ class Batch {
     update.name = p.name;
     update.out = p.out;
     if (p.plan.out) update.outText = *p.plan.out;
-    update.record = {p.next, p.source};
+    update.record = {p.next, p.source, p.places};
     update.stamp = p.stamp;
     update.permissions = OutputPermissions(p.current);
     update.keeps = p.plan.state == OutputState::Merged && p.plan.out;
     update.before = p.current.text;
-    update.beforeRecord = {p.record.record.text, p.record.record.source};
+    update.beforeRecord = {p.record.record.text, p.record.record.source, p.record.record.places};
     update.held = p.held;
     update.read = p.current.text;
     return update;

@@ -43,7 +43,7 @@ std::string EncodeKept(const KeptGeneration& kept) {
   for (const std::string* piece : pieces)
     body += std::to_string(piece->size()) + (piece == pieces[KEPT_PIECES - 1] ? "\n" : " ");
   for (const std::string* piece : pieces) body += *piece;
-  return Gzip(body, "");
+  return Gzip(body);
 }
 
 std::optional<KeptGeneration> DecodeKept(std::string_view bytes, size_t limit, std::string* why) {

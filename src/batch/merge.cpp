@@ -850,3 +850,25 @@ MergeResult Merge3(const std::string& base, const std::string& ours, const std::
     return MergeLines<std::int32_t>(texts, lines, labels);
   return MergeLines<std::int64_t>(texts, lines, labels);
 }
+
+namespace {
+
+template <typename Int>
+std::vector<long> SharedLinesOf(std::string_view base, std::string_view side) {
+  Contents<Int> contents;
+  const Numbers<Int> baseLines = NumberLines(base, LineCount(base), contents);
+  const Numbers<Int> sideLines = NumberLines(side, LineCount(side), contents, base, baseLines);
+  const Numbers<Int> kept = KeptPlaces(baseLines, sideLines, 2 * contents.size());
+  std::vector<long> shared(sideLines.size(), -1);
+  for (std::size_t b = 0; b < kept.size(); ++b)
+    if (kept[b] != NOT_KEPT<Int>) shared[static_cast<std::size_t>(kept[b])] = static_cast<long>(b);
+  return shared;
+}
+
+}  // namespace
+
+std::vector<long> SharedLines(std::string_view base, std::string_view side) {
+  if (LineCount(base) + LineCount(side) < (std::size_t{1} << 29))
+    return SharedLinesOf<std::int32_t>(base, side);
+  return SharedLinesOf<std::int64_t>(base, side);
+}

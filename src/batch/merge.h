@@ -5,6 +5,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 /// The result of merging two changed versions of one text.
 struct MergeResult {
@@ -40,3 +42,8 @@ struct MergeResult {
 MergeResult Merge3(const std::string& base, const std::string& ours, const std::string& theirs,
                    const std::string& oursLabel, const std::string& baseLabel,
                    const std::string& theirsLabel);
+
+/// For each line of `side`, the index of the line of `base` it keeps
+/// unchanged in a shortest line diff from `base` to `side` (lines compared
+/// as the merge compares them), or -1 for a line the side added or changed.
+std::vector<long> SharedLines(std::string_view base, std::string_view side);

@@ -16,15 +16,19 @@ namespace {
 constexpr int GZIP_WINDOW = 15 + 16;
 /// The longest header comment read back: a path, far below this.
 constexpr size_t MAX_COMMENT = 1 << 16;
-constexpr std::string_view JOURNAL_MAGIC = "zanto journal 3\n";
+constexpr std::string_view JOURNAL_MAGIC = "zanto journal 4\n";
 /// The forms of earlier versions: with no source (1), with no generation to
-/// keep (2).
+/// keep (2), with the record's source and text as pieces of their own (3).
 constexpr std::string_view JOURNAL_MAGIC_1 = "zanto journal 1\n";
 constexpr std::string_view JOURNAL_MAGIC_2 = "zanto journal 2\n";
-/// The pieces of a journal: the name, the record's source and text, the
-/// text out; then, for an update that keeps a generation, the text before
-/// and its record's source and text.
-constexpr size_t JOURNAL_PIECES = 4, KEEPING_JOURNAL_PIECES = 7;
+constexpr std::string_view JOURNAL_MAGIC_3 = "zanto journal 3\n";
+/// The pieces of a journal: the name, the record's body, the text out; then,
+/// for an update that keeps a generation, the text before and its record's
+/// body.
+constexpr size_t JOURNAL_PIECES = 3, KEEPING_JOURNAL_PIECES = 5;
+/// The pieces of the journal of form 3: the name, the record's source and
+/// text, the text out; then the text before and its record's source and text.
+constexpr size_t JOURNAL_3_PIECES = 4, KEEPING_JOURNAL_3_PIECES = 7;
 
 Bytef* Bytes(std::string_view text) {
   return reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
@@ -129,19 +133,17 @@ bool InflateAll(z_stream& z, size_t limit, std::string& data, int& status) {
 
 }  // namespace
 
-std::string Gzip(std::string_view data, const std::string& comment) {
-  return Gzip(std::vector<std::string_view>{data}, comment);
+std::string Gzip(std::string_view data) {
+  return Gzip(std::vector<std::string_view>{data});
 }
 
-std::string Gzip(const std::vector<std::string_view>& pieces, const std::string& comment) {
+std::string Gzip(const std::vector<std::string_view>& pieces) {
   thread_local Deflater deflater;
   z_stream* z = deflater.fresh();
   if (!z) throw std::bad_alloc();
   gz_header header{};
   header.os = 3;    // written on a system of the Unix kind
-  header.hcrc = 1;  // the header has a sum of its own: the source path is checked too
-  std::string commentText = comment;
-  header.comment = Bytes(commentText);
+  header.hcrc = 1;  // the header has a sum of its own
   deflateSetHeader(z, &header);
   // The pieces go through the stream one after the other, and what comes out
   // is gathered a block at a time: the data is never copied whole, nor is room
@@ -149,7 +151,7 @@ std::string Gzip(const std::vector<std::string_view>& pieces, const std::string&
   size_t total = 0;
   for (std::string_view piece : pieces) total += piece.size();
   std::string bytes;
-  bytes.reserve(total / 3 + comment.size() + 64);
+  bytes.reserve(total / 3 + 64);
   char block[1 << 16];
   for (size_t i = 0; i < pieces.size() || i == 0; ++i) {
     std::string_view piece = i < pieces.size() ? pieces[i] : std::string_view();
@@ -195,38 +197,128 @@ Gunzipped Gunzip(std::string_view bytes, size_t limit) {
     result.error = "bytes follow the end of the gzip member";
   else if (header.done != 1)
     result.error = "no gzip header";
-  else
-    result.comment.assign(comment.c_str());
+  else if (header.comment != Z_NULL)
+    result.comment.assign(comment.c_str()), result.hasComment = true;
   return result;
 }
 
 std::string EncodeRecord(const RecordText& record) {
-  return Gzip(record.text, record.source);
+  std::string heading;
+  return Gzip(BodyPieces({record.text, record.source, record.places}, heading));
 }
 
 DecodedRecord DecodeRecord(std::string_view bytes, size_t limit) {
   if (!LooksGzipped(bytes)) return {{}, "it is not in gzip form"};
-  Gunzipped member = Gunzip(bytes, limit);
+  // The body's places, source and lengths come on top of the text.
+  Gunzipped member = Gunzip(bytes, limit + MAX_PLACES_BYTES + FILE_FRAME_BYTES);
   if (!member.error.empty()) return {{}, member.error};
-  return {{std::move(member.data), std::move(member.comment)}, ""};
+  // The form of earlier versions: the text alone, its source in the comment.
+  if (member.hasComment) {
+    if (member.data.size() > limit) return {{}, GUNZIP_TOO_LARGE};
+    return {{std::move(member.data), std::move(member.comment)}, ""};
+  }
+  std::optional<RecordText> record = DecodeBody(member.data);
+  if (!record) return {{}, "its body fails its checks"};
+  if (record->text.size() > limit) return {{}, GUNZIP_TOO_LARGE};
+  return {std::move(*record), ""};
 }
 
 std::string EncodeJournal(const JournalEntry& entry) {
-  return EncodeJournalPieces(JournalPieces{entry.name, entry.record.source, entry.record.text,
-                                           entry.out, entry.keeps, entry.before,
-                                           entry.beforeRecord.source, entry.beforeRecord.text});
+  return EncodeJournalPieces(JournalPieces{
+      entry.name,
+      {entry.record.text, entry.record.source, entry.record.places},
+      entry.out,
+      entry.keeps,
+      entry.before,
+      {entry.beforeRecord.text, entry.beforeRecord.source, entry.beforeRecord.places}});
 }
 
-std::string EncodeJournalPieces(const JournalPieces& entry) {
-  std::vector<std::string_view> pieces = {entry.name, entry.source, entry.text, entry.out};
-  if (entry.keeps)
-    pieces.insert(pieces.end(), {entry.before, entry.beforeSource, entry.beforeText});
-  std::string heading(JOURNAL_MAGIC);
-  for (size_t i = 0; i < pieces.size(); ++i)
-    heading += std::to_string(pieces[i].size()) + (i + 1 == pieces.size() ? "\n" : " ");
-  pieces.insert(pieces.begin(), heading);
-  return Gzip(pieces, "");
+namespace {
+
+size_t TotalSize(const std::vector<std::string_view>& pieces) {
+  size_t total = 0;
+  for (std::string_view piece : pieces) total += piece.size();
+  return total;
 }
+
+}  // namespace
+
+std::string EncodeJournalPieces(const JournalPieces& entry) {
+  std::string recordHeading, beforeHeading;
+  std::vector<std::string_view> record = BodyPieces(entry.record, recordHeading);
+  std::vector<std::string_view> pieces = {entry.name};
+  std::vector<size_t> lengths = {entry.name.size(), TotalSize(record), entry.out.size()};
+  pieces.insert(pieces.end(), record.begin(), record.end());
+  pieces.push_back(entry.out);
+  if (entry.keeps) {
+    std::vector<std::string_view> before = BodyPieces(entry.beforeRecord, beforeHeading);
+    lengths.insert(lengths.end(), {entry.before.size(), TotalSize(before)});
+    pieces.push_back(entry.before);
+    pieces.insert(pieces.end(), before.begin(), before.end());
+  }
+  std::string heading(JOURNAL_MAGIC);
+  for (size_t i = 0; i < lengths.size(); ++i)
+    heading += std::to_string(lengths[i]) + (i + 1 == lengths.size() ? "\n" : " ");
+  pieces.insert(pieces.begin(), heading);
+  return Gzip(pieces);
+}
+
+namespace {
+
+/// The journal's form: its version, 0 when it is none.
+int JournalForm(std::string_view text) {
+  if (text.starts_with(JOURNAL_MAGIC)) return 4;
+  if (text.starts_with(JOURNAL_MAGIC_3)) return 3;
+  if (text.starts_with(JOURNAL_MAGIC_2)) return 2;
+  if (text.starts_with(JOURNAL_MAGIC_1)) return 1;
+  return 0;
+}
+
+/// The entry of the pieces of a journal of form 4.
+std::optional<JournalEntry> EntryOfBodies(std::vector<std::string>& p) {
+  JournalEntry entry;
+  entry.name = std::move(p[0]);
+  std::optional<RecordText> record = DecodeBody(p[1]);
+  if (!record) return std::nullopt;
+  entry.record = std::move(*record);
+  entry.out = std::move(p[2]);
+  if (p.size() == KEEPING_JOURNAL_PIECES) {
+    std::optional<RecordText> before = DecodeBody(p[4]);
+    if (!before) return std::nullopt;
+    entry.keeps = true;
+    entry.before = std::move(p[3]);
+    entry.beforeRecord = std::move(*before);
+  }
+  return entry;
+}
+
+/// The entry of the pieces of a journal of an earlier form, its record's
+/// source and text pieces of their own.
+JournalEntry EntryOfPieces(std::vector<std::string>& p) {
+  JournalEntry entry;
+  entry.name = std::move(p[0]);
+  entry.record = {std::move(p[2]), std::move(p[1])};
+  entry.out = std::move(p[3]);
+  if (p.size() == KEEPING_JOURNAL_3_PIECES) {
+    entry.keeps = true;
+    entry.before = std::move(p[4]);
+    entry.beforeRecord = {std::move(p[6]), std::move(p[5])};
+  }
+  return entry;
+}
+
+/// The lengths line of a journal of the form given.
+std::optional<std::vector<uint64_t>> JournalLengths(std::string_view line, int form) {
+  if (form == 4) {
+    auto lengths = Numbers(line, JOURNAL_PIECES);
+    return lengths ? lengths : Numbers(line, KEEPING_JOURNAL_PIECES);
+  }
+  auto lengths = Numbers(line, form == 1 ? JOURNAL_3_PIECES - 1 : JOURNAL_3_PIECES);
+  if (!lengths && form == 3) lengths = Numbers(line, KEEPING_JOURNAL_3_PIECES);
+  return lengths;
+}
+
+}  // namespace
 
 std::optional<JournalEntry> DecodeJournal(std::string_view bytes, size_t limit) {
   std::string body;
@@ -238,31 +330,18 @@ std::optional<JournalEntry> DecodeJournal(std::string_view bytes, size_t limit) 
     body = bytes;  // the plain form of earlier versions
   }
   std::string_view text = body;
-  int form = text.starts_with(JOURNAL_MAGIC)     ? 3
-             : text.starts_with(JOURNAL_MAGIC_2) ? 2
-             : text.starts_with(JOURNAL_MAGIC_1) ? 1
-                                                 : 0;
+  int form = JournalForm(text);
   if (form == 0) return std::nullopt;
   text.remove_prefix(JOURNAL_MAGIC.size());
   size_t lineEnd = text.find('\n');
   if (lineEnd == std::string_view::npos) return std::nullopt;
-  std::string_view line = text.substr(0, lineEnd);
-  auto lengths = Numbers(line, form == 1 ? JOURNAL_PIECES - 1 : JOURNAL_PIECES);
-  if (!lengths && form == 3) lengths = Numbers(line, KEEPING_JOURNAL_PIECES);
+  auto lengths = JournalLengths(text.substr(0, lineEnd), form);
   if (!lengths) return std::nullopt;
   auto pieces = Cut(text.substr(lineEnd + 1), *lengths);
   if (!pieces) return std::nullopt;
   if (form == 1) pieces->insert(pieces->begin() + 1, "");
-  std::vector<std::string>& p = *pieces;
-  JournalEntry entry;
-  entry.name = p[0];
-  entry.record = {p[2], p[1]};
-  entry.out = p[3];
-  if (p.size() == KEEPING_JOURNAL_PIECES) {
-    entry.keeps = true;
-    entry.before = p[4];
-    entry.beforeRecord = {p[6], p[5]};
-  }
-  if (!IsOutputName(entry.name)) return std::nullopt;
+  std::optional<JournalEntry> entry =
+      form == 4 ? EntryOfBodies(*pieces) : std::optional(EntryOfPieces(*pieces));
+  if (!entry || !IsOutputName(entry->name)) return std::nullopt;
   return entry;
 }

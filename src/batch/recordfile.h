@@ -1,9 +1,10 @@
-// The forms of the files in the record folder. A record is one gzip member:
-// its data is the text the batch last wrote to an output, its header's comment
-// the path of the source that output was translated from, relative to the
-// output folder. Text tools do not match inside it, `zcat` shows it, and the
-// member's CRC-32 and length show any change made to it. The journal is a
-// gzip member too, holding one pending update.
+// The forms of the files in the record folder. A record is one gzip member
+// whose data is the record's body (see recordbody.h), with nothing but the
+// form in its header: text tools do not match inside it, `zcat` shows it, and
+// the member's CRC-32 and length show any change made to it. The journal is a
+// gzip member too, holding one pending update. Records of earlier versions,
+// plain text or a gzip member of the text alone with the source's path in its
+// header's comment, are still read.
 #pragma once
 
 #include <optional>
@@ -11,22 +12,18 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/recordbody.h"
 #include "batch/sizecap.h"
 
-/// A record as read back.
-struct RecordText {
-  std::string text;    ///< the text last written to the output
-  std::string source;  ///< its source's path relative to the output folder; may be empty
-};
-
-/// The gzip member of the data with the comment in its header.
-std::string Gzip(std::string_view data, const std::string& comment);
+/// The gzip member of the data, its header naming no file and holding no comment.
+std::string Gzip(std::string_view data);
 /// The gzip member of the pieces' data, one after the other.
-std::string Gzip(const std::vector<std::string_view>& pieces, const std::string& comment);
+std::string Gzip(const std::vector<std::string_view>& pieces);
 
 /// What a gzip member holds.
 struct Gunzipped {
   std::string data, comment, error;
+  bool hasComment = false;  ///< whether its header holds a comment
 };
 /// The data and comment of a gzip member; an error (why the bytes are not a
 /// whole, unchanged member) when they are not one, or "too large" when its
@@ -63,9 +60,12 @@ struct JournalEntry {
 
 /// An update's pieces as the journal notes them, each where it stands.
 struct JournalPieces {
-  std::string_view name, source, text, out;
+  std::string_view name;
+  RecordRef record;
+  std::string_view out;
   bool keeps = false;
-  std::string_view before, beforeSource, beforeText;
+  std::string_view before;
+  RecordRef beforeRecord;
 };
 
 std::string EncodeJournal(const JournalEntry& entry);

@@ -121,7 +121,7 @@ void RecordFolder::Recover(std::string& notes) {
 
 std::string RecordFolder::Complete(const JournalPieces& entry,
                                    const std::optional<Permissions>& permissions) {
-  std::string error = WriteRecord(std::string(entry.name), entry.text, entry.source, permissions);
+  std::string error = WriteRecord(std::string(entry.name), entry.record, permissions);
   if (!error.empty()) return error;
   // The journal of a merge is its kept generation: it moves into place.
   if (entry.keeps) {
@@ -132,9 +132,17 @@ std::string RecordFolder::Complete(const JournalPieces& entry,
   return "";
 }
 
+RecordRef RecordFolder::RefOf(const RecordText& record) {
+  return {record.text, record.source, record.places};
+}
+
+RecordText RecordFolder::OwnedRecord(const RecordRef& record) {
+  return {std::string(record.text), std::string(record.source), std::string(record.places)};
+}
+
 JournalPieces RecordFolder::PiecesOf(const JournalEntry& entry) {
-  return {entry.name,  entry.record.source, entry.record.text,         entry.out,
-          entry.keeps, entry.before,        entry.beforeRecord.source, entry.beforeRecord.text};
+  return {entry.name,  RefOf(entry.record), entry.out,
+          entry.keeps, entry.before,        RefOf(entry.beforeRecord)};
 }
 
 std::optional<Permissions> RecordFolder::CopyOf(const std::optional<Permissions>& output) {
@@ -177,10 +185,10 @@ std::string RecordFolder::WriteFile(Where where, const std::string& name, const 
   return disk_.place(temp, where, name, true);
 }
 
-std::string RecordFolder::WriteRecord(const std::string& name, std::string_view text,
-                                      std::string_view source,
+std::string RecordFolder::WriteRecord(const std::string& name, const RecordRef& record,
                                       const std::optional<Permissions>& permissions) {
-  return WriteFile(Where::Records, name, Gzip(text, std::string(source)), CopyOf(permissions));
+  std::string heading;
+  return WriteFile(Where::Records, name, Gzip(BodyPieces(record, heading)), CopyOf(permissions));
 }
 
 std::string RecordFolder::clearRecord(const std::string& name) {
@@ -208,8 +216,7 @@ UpdateResult RecordFolder::update(const OutputUpdate& update) {
     return {error, std::nullopt};
   }
   if (update.out < 0)
-    return {WriteRecord(update.name, update.record.text, update.record.source, update.permissions),
-            std::nullopt};
+    return {WriteRecord(update.name, update.record, update.permissions), std::nullopt};
   if (!update.stamp.exists) return {UpdateFresh(update), std::nullopt};
   return UpdateExisting(update);
 }
@@ -220,12 +227,12 @@ std::string RecordFolder::UpdateFresh(const OutputUpdate& update) {
     if (disk_.stamp(Where::Output, update.name).exists) return CHANGED_WHILE_RUNNING;
     return error;
   }
-  return WriteRecord(update.name, update.record.text, update.record.source, update.permissions);
+  return WriteRecord(update.name, update.record, update.permissions);
 }
 
 JournalPieces RecordFolder::EntryOf(const OutputUpdate& update) {
-  return {update.name,  update.record.source, update.record.text,         update.outText,
-          update.keeps, update.before,        update.beforeRecord.source, update.beforeRecord.text};
+  return {update.name,  update.record, update.outText,
+          update.keeps, update.before, update.beforeRecord};
 }
 
 UpdateResult RecordFolder::UpdateExisting(const OutputUpdate& update) {
@@ -278,12 +285,11 @@ std::string RecordFolder::complete(const OutputUpdate& update) {
 JournalEntry RecordFolder::OwnedEntry(const OutputUpdate& update) {
   JournalEntry entry;
   entry.name = update.name;
-  entry.record = {std::string(update.record.text), std::string(update.record.source)};
+  entry.record = OwnedRecord(update.record);
   entry.out = update.outText;
   entry.keeps = update.keeps;
   entry.before = update.before;
-  entry.beforeRecord = {std::string(update.beforeRecord.text),
-                        std::string(update.beforeRecord.source)};
+  entry.beforeRecord = OwnedRecord(update.beforeRecord);
   return entry;
 }
 

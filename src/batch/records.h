@@ -33,11 +33,6 @@ RecordRead RecordOfFile(FileText file, const std::string& name);
 /// The journal's name in the record folder.
 inline constexpr const char* JOURNAL_NAME = ".zanto-journal";
 
-/// A record's text and source, where they stand.
-struct RecordRef {
-  std::string_view text, source;
-};
-
 /// One output's new text and record, ready to take their places. The texts
 /// stand where the caller keeps them, for as long as the update lasts.
 struct OutputUpdate {
@@ -116,7 +111,7 @@ class RecordFolder {
                          const std::optional<Permissions>& permissions, std::string& kept);
 
  private:
-  std::string WriteRecord(const std::string& name, std::string_view text, std::string_view source,
+  std::string WriteRecord(const std::string& name, const RecordRef& record,
                           const std::optional<Permissions>& permissions);
   std::string WriteFile(Where where, const std::string& name, const std::string& bytes,
                         const std::optional<Permissions>& permissions);
@@ -126,6 +121,8 @@ class RecordFolder {
   std::string Complete(const JournalPieces& entry, const std::optional<Permissions>& permissions);
   static JournalPieces EntryOf(const OutputUpdate& update);
   static JournalPieces PiecesOf(const JournalEntry& entry);
+  static RecordRef RefOf(const RecordText& record);
+  static RecordText OwnedRecord(const RecordRef& record);
   static JournalEntry OwnedEntry(const OutputUpdate& update);
   std::string KeptFolderError(const std::string& error) const;
   /// The permissions of a copy of an output's text (a record, a kept copy,

@@ -19,10 +19,18 @@ inline constexpr size_t MAX_FILE_BYTES = size_t{256} << 20;
 /// output name and source path (a header comment is read up to 64 KB).
 inline constexpr size_t FILE_FRAME_BYTES = size_t{1} << 17;
 
-/// The most a journal's data may hold: the output's name and source path,
-/// the record's text and the output's new text, and for a merge the output's
-/// text and record before it.
-inline constexpr size_t MAX_JOURNAL_BYTES = 4 * MAX_FILE_BYTES + 2 * FILE_FRAME_BYTES;
+/// The most a record keeps of the places of its text's lines: a record whose
+/// places would take more keeps none.
+inline constexpr size_t MAX_PLACES_BYTES = MAX_FILE_BYTES;
+
+/// The most a record's data may hold: its text, the places of its lines,
+/// its source path and the frame around them.
+inline constexpr size_t MAX_RECORD_BYTES = MAX_FILE_BYTES + MAX_PLACES_BYTES + FILE_FRAME_BYTES;
+
+/// The most a journal's data may hold: the output's name, its record and
+/// new text, and for a merge the output's text and record before it.
+inline constexpr size_t MAX_JOURNAL_BYTES =
+    2 * MAX_FILE_BYTES + 2 * MAX_RECORD_BYTES + FILE_FRAME_BYTES;
 
 /// The most a kept generation's data may hold: it is the journal of the
 /// merge it keeps (the form of earlier versions holds less).

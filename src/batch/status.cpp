@@ -1,6 +1,9 @@
 // The status report. Each output gets one line, "OUT: STATE (K marked lines
-// left)", then one "OUT:LINE: TEXT" line for each of its lines that holds a
-// marker or is a conflict marker; the last line sums them up. The folder is
+// left, U unknown words to check)", then one "OUT:LINE: TEXT" line for each
+// of its lines that holds a marker or is a conflict marker, and for each line
+// still as translated that holds words copied untranslated; the last line
+// sums them up. A line the output still shares with its record's text names
+// the source line it came from. The folder is
 // read through a dry-run disk, so that nothing, not even the folder, is made.
 // An update a killed run left in the journal is read as the next run would
 // complete it, so that its output is not taken for hand work.
@@ -13,6 +16,7 @@
 #include <optional>
 
 #include "batch/dryrundisk.h"
+#include "batch/merge.h"
 #include "batch/ownnames.h"
 #include "batch/records.h"
 #include "batch/rerun.h"
@@ -41,7 +45,8 @@ class StatusReport {
     std::vector<std::string> names = options_.files.empty() ? RecordedOutputs() : NamedOutputs();
     for (const std::string& name : names) GuardedShow(name);
     out_ << finished_ << " of " << names.size() << " outputs finished ("
-         << Count(marked_, "marked line") << " left, " << Count(conflicts_, "conflict") << ").\n";
+         << Count(marked_, "marked line") << " left, " << Count(unknown_, "unknown word")
+         << " to check, " << Count(conflicts_, "conflict") << ").\n";
     return conflicts_ > 0 || failed_ ? 1 : 0;
   }
 
@@ -160,25 +165,85 @@ class StatusReport {
     failed_ = failed_ || record.kind == RecordRead::Damaged;
     long marked = CountMarkers(output.text);
     bool conflicted = HasConflictMarkers(output.text);
+    std::string lines;
+    long unknown = ListLines(shown, output.text, record, lines);
     out_ << shown << ": " << StateOf(output, record) << " (" << Count(marked, "marked line")
-         << " left)\n";
-    ShowLines(shown, output.text);
+         << " left" << (unknown > 0 ? ", " + Count(unknown, "unknown word") + " to check" : "")
+         << ")\n"
+         << lines;
     marked_ += marked;
+    unknown_ += unknown;
     if (conflicted) conflicts_ += std::max(1L, CountConflicts(output.text));
-    if (output.exists && marked == 0 && !conflicted) ++finished_;
+    if (output.exists && marked == 0 && !conflicted && unknown == 0) ++finished_;
   }
 
-  /// The lines that hold a marker or are conflict markers, as OUT:LINE: TEXT.
-  void ShowLines(const std::string& shown, std::string_view text) {
+  /// The places of the record's lines, and for each line of the output the
+  /// record's line it still is (-1: none). Empty when the record keeps no places.
+  struct Traced {
+    Places places;
+    std::vector<long> recordLine;
+    /// The place the output's line (counted from 0) came from, when it is
+    /// still as translated and its place is known.
+    const LinePlace* placeOf(size_t line) const {
+      if (line >= recordLine.size() || recordLine[line] < 0) return nullptr;
+      const LinePlace& place = places.lines[static_cast<size_t>(recordLine[line])];
+      return place.file == 0 ? nullptr : &place;
+    }
+    bool unknownAt(size_t line) const {
+      if (line >= recordLine.size() || recordLine[line] < 0) return false;
+      auto recordNumber = static_cast<uint32_t>(recordLine[line] + 1);
+      return std::binary_search(places.unknown.begin(), places.unknown.end(), recordNumber);
+    }
+  };
+
+  static Traced Trace(std::string_view text, const RecordRead& record) {
+    Traced traced;
+    if (record.kind != RecordRead::Good || record.record.places.empty()) return traced;
+    const std::string& recorded = record.record.text;
+    std::optional<Places> places = DecodePlaces(record.record.places, LinesOf(recorded));
+    if (!places) return traced;
+    traced.places = std::move(*places);
+    if (text == recorded) {
+      traced.recordLine.resize(traced.places.lines.size());
+      for (size_t i = 0; i < traced.recordLine.size(); ++i)
+        traced.recordLine[i] = static_cast<long>(i);
+    } else {
+      traced.recordLine = SharedLines(recorded, text);
+    }
+    return traced;
+  }
+
+  /// The source line's place as messages show it: SRC:LINE, SRC as seen from here.
+  std::string PlaceShown(const Places& places, const LinePlace& place) const {
+    fs::path source = fs::path(folder_) / places.files[place.file - 1];
+    return ShownName(source.lexically_normal().generic_string()) + ":" + std::to_string(place.line);
+  }
+
+  /// Writes to `lines`, as OUT:LINE: TEXT, the lines that hold a marker or
+  /// are conflict markers, and the lines still as translated that hold
+  /// words copied untranslated, each with the source line it came from
+  /// when known. Returns how many of the latter there are.
+  long ListLines(const std::string& shown, std::string_view text, const RecordRead& record,
+                 std::string& lines) {
     const std::string_view marker = youDoIt;
-    for (long number = 1; !text.empty(); ++number) {
+    const Traced traced = Trace(text, record);
+    long unknown = 0;
+    for (size_t index = 0; !text.empty(); ++index) {
       size_t end = text.find('\n');
       std::string_view line = text.substr(0, end);
       text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-      if (line.find(marker) == std::string_view::npos && !HasConflictMarkers(line)) continue;
+      bool markedLine = line.find(marker) != std::string_view::npos || HasConflictMarkers(line);
+      bool unknownLine = !markedLine && traced.unknownAt(index);
+      if (!markedLine && !unknownLine) continue;
+      unknown += unknownLine;
       if (line.ends_with('\r')) line.remove_suffix(1);
-      out_ << shown << ":" << number << ": " << line << "\n";
+      lines += shown + ":" + std::to_string(index + 1) + ": " + std::string(line);
+      if (const LinePlace* place = traced.placeOf(index))
+        lines += (unknownLine ? " (unknown words from " : " (from ") +
+                 PlaceShown(traced.places, *place) + ")";
+      lines += "\n";
     }
+    return unknown;
   }
 
   const BatchOptions& options_;
@@ -188,7 +253,7 @@ class StatusReport {
   Disk& disk_;
   std::optional<JournalEntry> journal_;
   size_t finished_ = 0;
-  long marked_ = 0, conflicts_ = 0;
+  long marked_ = 0, unknown_ = 0, conflicts_ = 0;
   bool failed_ = false;  ///< an output could not be read or has a damaged record
 };
 

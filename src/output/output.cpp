@@ -17,6 +17,7 @@ OutputBuffer::OutputBuffer() : buffer_(std::make_unique_for_overwrite<char[]>(BU
 
 void OutputBuffer::drain() {
   if (sink && pptr() > pbase()) sink->write(pbase(), pptr() - pbase());
+  drained_ += static_cast<size_t>(pptr() - pbase());
   setp(buffer_.get(), buffer_.get() + BUFFER_SIZE);
 }
 
@@ -24,8 +25,9 @@ void OutputBuffer::spill(const char* text, size_t length) {
   drain();
   if (length < BUFFER_SIZE) {
     append(text, length);
-  } else if (sink) {
-    sink->write(text, static_cast<std::streamsize>(length));
+  } else {
+    if (sink) sink->write(text, static_cast<std::streamsize>(length));
+    drained_ += length;
   }
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "output/places.h"
 #include "support/shorttext.h"
 
 /// The marker that begins every comment line written in place of code: the
@@ -50,6 +51,8 @@ class OutputBuffer : public std::streambuf {
   }
   /// Hands the gathered text to the sink (dropped when there is none).
   void drain();
+  /// How many characters were appended so far.
+  size_t written() const { return drained_ + static_cast<size_t>(pptr() - pbase()); }
 
   std::ostream* sink = nullptr;
 
@@ -63,6 +66,7 @@ class OutputBuffer : public std::streambuf {
   void spill(const char* text, size_t length);
 
   std::unique_ptr<char[]> buffer_;
+  size_t drained_ = 0;  ///< the characters handed on (or dropped) so far
 };
 
 /// The gated writer over the translation's stream.
@@ -72,9 +76,20 @@ class Output {
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
-  int16_t fileDepth = 0;  ///< the number of source files open at the moment
-  int16_t verbose = 0;    ///< set by -v: the gate is always open
-  long markedLines = 0;   ///< the marked lines that passed the gate
+  int16_t fileDepth = 0;       ///< the number of source files open at the moment
+  int16_t verbose = 0;         ///< set by -v: the gate is always open
+  long markedLines = 0;        ///< the marked lines that passed the gate
+  PlaceLog* places = nullptr;  ///< where the places of the text are noted; none: not noted
+
+  /// Notes the reader's place, when places are noted (see PlaceLog::note).
+  void notePlace(unsigned serial, std::string_view name, int line) {
+    if (places) places->note(buffer_.written(), serial, name, line);
+  }
+  /// Notes that a word copied untranslated is written next, when places are
+  /// noted and the word passes the gate.
+  void noteUnknown() {
+    if (places && isOpen()) places->noteUnknown(buffer_.written());
+  }
 
   /// True when text written now reaches the stream.
   bool isOpen() const { return isOpenAt(fileDepth); }

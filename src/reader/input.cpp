@@ -70,12 +70,22 @@ int InputFile::nextInFile() {
     t_.curFile = name();
     t_.curFileSerial = serial_;
   }
+  t_.out.notePlace(serial_, t_.curFile, lineNo);
   return 1;
 }
 
 int InputFile::next() {
   if (nextInFile()) return 1;
-  return t_.is.pop();
+  // Popping destroys this source: only the translation is used after it.
+  Translation& t = t_;
+  if (!t.is.pop()) return 0;
+  t.is.current->resume();
+  return 1;
+}
+
+void InputFile::resume() {
+  // The text written next comes from the line this source stopped at.
+  t_.out.notePlace(serial_, name(), lineNo);
 }
 
 void InputFile::close() {

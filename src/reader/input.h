@@ -29,6 +29,8 @@ class InputSource : public Object {
   /// True when the current piece ends inside a line that the next piece of
   /// this source goes on with (no line feed ends it).
   virtual bool goesOn() const { return false; }
+  /// Reading goes on in this source after the one above it was used up.
+  virtual void resume() {}
 
   int lineNo = 0;             ///< the number of lines read so far
   const char* pos = nullptr;  ///< the next unread character of the current line
@@ -54,6 +56,7 @@ class InputFile : public InputSource {
   int next() override;
   int nextInFile() override;
   bool goesOn() const override { return goesOn_; }
+  void resume() override;
   void close() override;
 
  protected:

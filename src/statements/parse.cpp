@@ -24,6 +24,7 @@ namespace {
 /// A token that begins no statement: reported, and copied into the translation.
 void Unknown(Translation& t) {
   Warn(t, {"Unknown token: ", t.token, "\n"});
+  t.out.noteUnknown();
   t.out << t.token;
 }
 

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 class Output;
+class PlaceLog;
 struct Translation;
 
 /// Translates one source file completely.
@@ -28,10 +29,12 @@ struct FileRun {
 /// one file, whose order every message must keep); a fatal error's message is
 /// written where it belongs, and running out of memory is one, "Can't
 /// translate NAME: out of memory". With warningsSeen, a warning already in the set
-/// (its place and text) is not given again.
+/// (its place and text) is not given again; with places, the places of the
+/// text written are noted there.
 FileRun TranslateOne(const std::string& name, std::ostream& outStream, std::ostream& err,
                      int16_t verbose, bool sharedFile = true,
-                     std::unordered_set<std::string>* warningsSeen = nullptr);
+                     std::unordered_set<std::string>* warningsSeen = nullptr,
+                     PlaceLog* places = nullptr);
 
 /// Runs the work; a fatal error's message goes where it belongs (the stream
 /// it names: outStream or err), after what the gate, when given, held of the

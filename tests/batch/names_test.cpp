@@ -88,7 +88,7 @@ TEST_F(NamesTest, StatusAndUndoRefuseAnOutputNamedAsZantosOwnFileAndGoOn) {
   EXPECT_EQ(err, kBanner + "Can't read vyr/.zanto-journal" + reason);
   EXPECT_EQ(out,
             "vyr/rm1.vyr: as translated (0 marked lines left)\n"
-            "1 of 1 outputs finished (0 marked lines left, 0 conflicts).\n");
+            "1 of 1 outputs finished (0 marked lines left, 0 unknown words to check, 0 conflicts).\n");
   EXPECT_EQ(Zanto({"--undo", "-ovyr", ".zanto-journal", "rm1.cg"}, out, err), 1);
   EXPECT_EQ(err, kBanner + "Can't put back vyr/.zanto-journal" + reason);
 }

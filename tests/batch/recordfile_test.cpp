@@ -3,12 +3,40 @@
 #include "batch/recordfile.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <string>
 
 #include "batch/kept.h"
 
 namespace {
+
+using namespace std::literals;
+
+/// A record of the form of earlier versions: the text alone, gzipped, the
+/// source path in the header's comment.
+std::string EarlierRecord(const std::string& text, std::string source) {
+  z_stream z{};
+  deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+  gz_header header{};
+  header.comment = reinterpret_cast<Bytef*>(source.data());
+  deflateSetHeader(&z, &header);
+  std::string bytes(text.size() + source.size() + 256, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  z.avail_in = static_cast<uInt>(text.size());
+  z.next_out = reinterpret_cast<Bytef*>(bytes.data());
+  z.avail_out = static_cast<uInt>(bytes.size());
+  deflate(&z, Z_FINISH);
+  bytes.resize(z.total_out);
+  deflateEnd(&z);
+  return bytes;
+}
+
+/// The places of a three-line text: a header line with none, then two lines
+/// of rm1.cg, the second holding unknown words.
+Places ThreeLines() {
+  return {{"../rm1.cg", "../defs.h"}, {{0, 0}, {1, 12}, {1, 14}}, {3}};
+}
 
 TEST(RecordFileTest, ARecordReadsBackWithItsSource) {
   const RecordText records[] = {{"", ""},
@@ -21,6 +49,62 @@ TEST(RecordFileTest, ARecordReadsBackWithItsSource) {
     EXPECT_EQ(back.error, "");
     EXPECT_EQ(back.record.text, record.text);
     EXPECT_EQ(back.record.source, record.source);
+  }
+}
+
+TEST(RecordFileTest, ARecordHoldsNoPlainTextAndKeepsThePlacesOfItsLines) {
+  const std::string text = ";;; rm1\n(= _gull 1)\nflicker.lantern(3)\n";
+  const std::string places = EncodePlaces(ThreeLines());
+  const std::string bytes = EncodeRecord({text, "../defs.h", places});
+  // No file name and no comment in the header: nothing a text tool could match.
+  ASSERT_GE(bytes.size(), 10u);
+  EXPECT_EQ(bytes[3] & (8 | 16), 0);
+  for (const char* word : {"defs.h", "rm1.cg", "gull", "lantern", "zanto"})
+    EXPECT_EQ(bytes.find(word), std::string::npos) << word;
+  DecodedRecord back = DecodeRecord(bytes);
+  ASSERT_EQ(back.error, "");
+  EXPECT_EQ(back.record.text, text);
+  EXPECT_EQ(back.record.source, "../defs.h");
+  std::optional<Places> read = DecodePlaces(back.record.places, LinesOf(text));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->files, ThreeLines().files);
+  EXPECT_EQ(read->lines, ThreeLines().lines);
+  EXPECT_EQ(read->unknown, ThreeLines().unknown);
+}
+
+TEST(RecordFileTest, ARecordOfAnEarlierFormReadsWithItsSource) {
+  DecodedRecord back = DecodeRecord(EarlierRecord("(= _gull 1)\n", "../src/rm1.cg"));
+  EXPECT_EQ(back.error, "");
+  EXPECT_EQ(back.record.text, "(= _gull 1)\n");
+  EXPECT_EQ(back.record.source, "../src/rm1.cg");
+  EXPECT_EQ(back.record.places, "");
+  // Without a comment, the data must be a body.
+  EXPECT_NE(DecodeRecord(Gzip("(= _gull 1)\n")).error, "");
+}
+
+TEST(RecordFileTest, PlacesThatDoNotFitTheirTextFailTheRecordsCheck) {
+  const std::string text = "a\nb\nc";  // three lines, the last without a line feed
+  EXPECT_EQ(LinesOf(text), 3u);
+  EXPECT_EQ(LinesOf(""), 0u);
+  EXPECT_EQ(LinesOf("a\n"), 1u);
+  ASSERT_TRUE(DecodePlaces(EncodePlaces(ThreeLines()), 3));
+  // The NULs that end the file names are written \000.
+  const std::string_view bad[] = {
+      "1 0 1\nrm1.cg\0001 1 2\n"sv,        // two lines of three
+      "1 0 1\nrm1.cg\0001 1 4\n"sv,        // four lines of three
+      "1 0 1\nrm1.cg\0002 1 3\n"sv,        // a file not listed
+      "1 0 1\nrm1.cg\0001 -1 3\n"sv,       // a line before the first
+      "1 2 1\nrm1.cg\0003\n2\n1 1 3\n"sv,  // unknown lines out of order
+      "1 1 1\nrm1.cg\0004\n1 1 3\n"sv,     // an unknown line past the text
+      "1 0 1\nrm1.cg\0001 1 3\nx"sv,       // something after the runs
+      "1 0 1\nrm1.cg"sv,                   // cut short
+      "x"sv,
+  };
+  ASSERT_TRUE(DecodePlaces("1 0 1\nrm1.cg\0001 1 3\n"sv, 3));  // each of them mended
+  for (std::string_view places : bad) {
+    std::string encoded(places);
+    EXPECT_FALSE(DecodePlaces(encoded, 3)) << places;
+    EXPECT_NE(DecodeRecord(EncodeRecord({text, "rm1.cg", encoded})).error, "") << places;
   }
 }
 
@@ -38,11 +122,11 @@ TEST(RecordFileTest, AnyChangeToARecordIsFound) {
 
 TEST(RecordFileTest, DataLongerThanItsBoundIsTooLarge) {
   const std::string text(5000, 'x');
-  const std::string bytes = EncodeRecord({text, "../rm1.cg"});
+  const std::string bytes = Gzip(text);
   EXPECT_EQ(Gunzip(bytes, 5000).data, text);  // exactly the bound
   EXPECT_EQ(Gunzip(bytes, 4999).error, "too large");
   EXPECT_TRUE(Gunzip(bytes, 4999).data.empty());
-  EXPECT_EQ(DecodeRecord(bytes, 1000).error, "too large");
+  EXPECT_EQ(DecodeRecord(EncodeRecord({text, "../rm1.cg"}), 1000).error, "too large");
   // A trailer that understates the length (as one of 4 GB plus a little
   // does, modulo 2^32) is found out while inflating.
   std::string understated = bytes;
@@ -63,13 +147,29 @@ TEST(RecordFileTest, DataLongerThanItsBoundIsTooLarge) {
 }
 
 TEST(RecordFileTest, AJournalReadsBackAndOneFailingAnyCheckReadsAsNone) {
-  JournalEntry entry{"rm1.vyr", {"record\n", "../rm1.cg"}, "merged\n"};
+  const std::string places = EncodePlaces({{"../rm1.cg"}, {{1, 4}}, {}});
+  JournalEntry entry{"rm1.vyr",  {"record\n", "../rm1.cg", places}, "merged\n", true,
+                     "before\n", {"older\n", "../rm0.cg", places}};
   auto back = DecodeJournal(EncodeJournal(entry));
   ASSERT_TRUE(back);
   EXPECT_EQ(back->name, entry.name);
   EXPECT_EQ(back->record.text, entry.record.text);
   EXPECT_EQ(back->record.source, entry.record.source);
+  EXPECT_EQ(back->record.places, places);
   EXPECT_EQ(back->out, entry.out);
+  EXPECT_TRUE(back->keeps);
+  EXPECT_EQ(back->before, entry.before);
+  EXPECT_EQ(back->beforeRecord.text, entry.beforeRecord.text);
+  EXPECT_EQ(back->beforeRecord.source, entry.beforeRecord.source);
+  EXPECT_EQ(back->beforeRecord.places, places);
+  // The journal of the version before, its record's pieces its own.
+  auto third = DecodeJournal(Gzip("zanto journal 3\n7 9 3 2 1 0 1\nrm1.vyr../rm1.cgrecabBB"));
+  ASSERT_TRUE(third);
+  EXPECT_EQ(third->record.source, "../rm1.cg");
+  EXPECT_EQ(third->record.text, "rec");
+  EXPECT_EQ(third->out, "ab");
+  EXPECT_EQ(third->before, "B");
+  EXPECT_EQ(third->beforeRecord.text, "B");
   auto plain = DecodeJournal("zanto journal 1\n7 3 2\nrm1.vyrrecab");
   ASSERT_TRUE(plain);
   EXPECT_EQ(plain->record.text, "rec");

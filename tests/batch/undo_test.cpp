@@ -299,7 +299,7 @@ TEST(KeptGenerationTest, AnyChangeToItsBytesShows) {
       "zanto kept 2\n7 9 7 6\nbefore\n../rm1.cgrecord\nafter\n",  // an unknown heading
   };
   for (size_t i = 0; i < std::size(bodies); ++i)
-    EXPECT_EQ(DecodeKept(Gzip(bodies[i], "")).has_value(), i == 0) << bodies[i];
+    EXPECT_EQ(DecodeKept(Gzip(bodies[i])).has_value(), i == 0) << bodies[i];
   EXPECT_FALSE(DecodeKept(bodies[0])) << "not in gzip form";
   std::string bytes = EncodeKept(kept);
   bytes[bytes.size() / 2] ^= 1;

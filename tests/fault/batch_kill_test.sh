@@ -28,7 +28,7 @@
 # journal), refuse nothing, report each output that the kill had not reached
 # as the batch over the starting state did, and report no untouched output as
 # changed by hand.
-# Records are gzip members: they are compared by the text they hold (zcat).
+# Records are gzip members: they are compared by the text they record.
 #
 # Last, a batch over the starting state runs while a background loop appends
 # a line of its own to some outputs every few milliseconds, and creates two
@@ -141,8 +141,8 @@ with_conflict() {
 # - "appended DIR NAME..." prints each output NAME of DIR that does not hold
 #   each line noted for it in the file "appended" exactly once, or holds
 #   other such lines.
-# A record's text is the one whole gzip member it is (what zcat shows); a
-# record that is anything else has none.
+# A record's text and source are in the one whole gzip member it is (what
+# zcat shows); a record that is anything else has none.
 cat >state.py <<'PY'
 import os, sys, zlib
 
@@ -156,7 +156,7 @@ def files(folder):
     return found
 
 def member(data):
-    """The text of the one whole gzip member the bytes are, else None."""
+    """The data of the one whole gzip member the bytes are, else None."""
     inflater = zlib.decompressobj(16 + zlib.MAX_WBITS)
     try:
         text = inflater.decompress(data)
@@ -164,12 +164,29 @@ def member(data):
         return None
     return text if inflater.eof and not inflater.unused_data else None
 
+def record(data):
+    """The source and text a record's bytes hold: its data is a heading, the
+    lengths of the source path, the text and the places, then those pieces.
+    None when the bytes hold no record."""
+    body = member(data) if data is not None else None
+    heading = b'zanto record 2\n'
+    if body is None or not body.startswith(heading):
+        return None
+    line, rest = body[len(heading):].split(b'\n', 1)
+    source, text, places = (int(n) for n in line.split())
+    if source + text + places != len(rest):
+        return None
+    return rest[:source], rest[source:source + text]
+
 def records(folder):
     folder = os.path.join(folder, '.zanto')
     if not os.path.isdir(folder):
         return {}
-    return {name: member(data) if data is not None else None
-            for name, data in files(folder).items()}
+    found = {}
+    for name, data in files(folder).items():
+        held = record(data)
+        found[name] = held[1] if held else None
+    return found
 
 def differing(want, got):
     return [n for n in sorted(set(want) | set(got))
@@ -198,15 +215,10 @@ def classify(start, final, folder):
 def sources(folder):
     folder = os.path.join(folder, '.zanto')
     for name in sorted(os.listdir(folder)):
-        data = open(os.path.join(folder, name), 'rb').read()
-        flags, at = data[3], 10
-        if flags & 4:
-            at += 2 + int.from_bytes(data[at:at + 2], 'little')
-        if flags & 8:
-            at = data.index(b'\0', at) + 1
-        comment = data[at:data.index(b'\0', at)] if flags & 16 else b'(none)'
-        if comment != b'../src/' + name[:-len('.vyr')].encode() + b'.cg':
-            print(name, comment.decode('latin-1'))
+        held = record(open(os.path.join(folder, name), 'rb').read())
+        source = held[0] if held else b'(none)'
+        if source != b'../src/' + name[:-len('.vyr')].encode() + b'.cg':
+            print(name, source.decode('latin-1'))
 
 def appended(folder, *names):
     lines = {}
@@ -274,7 +286,7 @@ single_runs older
 batch . /dev/null || fail "the first batch did not translate every room"
 state same older older out ||
   fail "the first batch differs from single runs, or its records do not hold its translations"
-# Each record names its source, relative to the output folder, in its header.
+# Each record names its source, relative to the output folder.
 sources=$(state sources out)
 [ -z "$sources" ] || fail "records that do not name their source as ../src/NAME.cg: $sources"
 

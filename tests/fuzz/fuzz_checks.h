@@ -190,6 +190,7 @@ inline size_t Markers(const std::string& text) {
 /// What one gzip member holds.
 struct GzipMember {
   std::string data, comment;
+  bool hasComment = false;  ///< whether the header holds a comment
 };
 
 /// The data and header comment of the gzip member that the bytes are, whole
@@ -217,8 +218,40 @@ inline std::optional<GzipMember> Gunzip(const std::string& bytes) {
   bool whole = status == Z_STREAM_END && z.avail_in == 0;
   inflateEnd(&z);
   if (!whole) return std::nullopt;
-  member.comment = reinterpret_cast<const char*>(comment.data());
+  member.hasComment = header.comment != Z_NULL;
+  if (member.hasComment) member.comment = reinterpret_cast<const char*>(comment.data());
   return member;
+}
+
+/// What a record holds.
+struct RecordBody {
+  std::string source, text, places;
+};
+
+/// The record a gzip member's data and comment hold: in the form of this
+/// version, no comment and data that is a heading, a line of the lengths of
+/// the source path, the text and the places, then those pieces; in the form
+/// of earlier versions, the source in the comment and the text as the data.
+/// Nothing when the member holds no record.
+inline std::optional<RecordBody> RecordIn(const GzipMember& member) {
+  if (member.hasComment) return RecordBody{member.comment, member.data, ""};
+  const std::string heading = "zanto record 2\n";
+  const std::string& data = member.data;
+  if (data.compare(0, heading.size(), heading) != 0) return std::nullopt;
+  size_t lineEnd = data.find('\n', heading.size());
+  if (lineEnd == std::string::npos) return std::nullopt;
+  std::istringstream line(data.substr(heading.size(), lineEnd - heading.size()));
+  size_t source = 0, text = 0, places = 0;
+  if (!(line >> source >> text >> places)) return std::nullopt;
+  std::string rest = data.substr(lineEnd + 1);
+  if (source + text + places != rest.size()) return std::nullopt;
+  return RecordBody{rest.substr(0, source), rest.substr(source, text), rest.substr(source + text)};
+}
+
+/// The data of a record of this version's form.
+inline std::string RecordData(const std::string& source, const std::string& text) {
+  return "zanto record 2\n" + std::to_string(source.size()) + " " + std::to_string(text.size()) +
+         " 0\n" + source + text;
 }
 
 /// The gzip member of the data, with the comment in its header.
@@ -345,9 +378,11 @@ inline void CheckBatch(const std::vector<std::string>& args, const Files& inputs
     const size_t markers = Markers(alone.out);
     if (std::to_string(markers) != match[3].str())
       Fail("wrong count of marked lines for " + name, args, outcome);
-    std::optional<GzipMember> record;
-    if (fs::is_regular_file(RecordOf(path))) record = Gunzip(ReadFile(RecordOf(path)));
-    if (!record || record->data != alone.out)
+    std::optional<RecordBody> record;
+    if (fs::is_regular_file(RecordOf(path)))
+      if (std::optional<GzipMember> member = Gunzip(ReadFile(RecordOf(path))))
+        record = RecordIn(*member);
+    if (!record || record->text != alone.out)
       Fail("the record of " + shown + " is not the translation of " + name, args, outcome);
     reported[path.generic_string()] = name;
     records.insert(RecordOf(path).lexically_normal().generic_string());

@@ -381,12 +381,14 @@ RecordView ViewOf(const Entry& entry) {
   const std::string& bytes = entry.bytes;
   if (bytes.size() < 2 || bytes[0] != '\x1f' || bytes[1] != '\x8b')
     return {RecordView::Good, bytes};
-  if (auto member = fuzz::Gunzip(bytes)) return {RecordView::Good, member->data};
+  if (auto member = fuzz::Gunzip(bytes))
+    if (auto record = fuzz::RecordIn(*member)) return {RecordView::Good, record->text};
   return {RecordView::Damaged, ""};
 }
 
-/// A record as it must stand after a run: written, a gzip member of the text
-/// with the source in its header, or else exactly as it stood.
+/// A record as it must stand after a run: written, a gzip member of the text,
+/// the source and the places, with nothing in its header, or else exactly as
+/// it stood.
 struct RecordAfter {
   bool written = false;
   std::string text, source;
@@ -400,9 +402,12 @@ std::string RecordMismatch(const RecordAfter& want, const fs::path& path) {
   if (entry.kind != Entry::File) return "it is no file";
   std::optional<fuzz::GzipMember> member = fuzz::Gunzip(entry.bytes);
   if (!member) return "it is no whole gzip member";
-  if (member->data != want.text) return "it does not hold the text expected";
-  if (member->comment != want.source)
-    return "its source is " + member->comment + ", not " + want.source;
+  if (member->hasComment) return "its header holds a comment";
+  std::optional<fuzz::RecordBody> record = fuzz::RecordIn(*member);
+  if (!record) return "it holds no record";
+  if (record->text != want.text) return "it does not hold the text expected";
+  if (record->source != want.source)
+    return "its source is " + record->source + ", not " + want.source;
   return "";
 }
 
@@ -634,8 +639,9 @@ fs::path JournalOf(const Game& game) {
 /// Damages the unit's record as the byte says (bits 0-2; the others say
 /// more): 1 garbage in its place, with a gzip member's first bytes (bit 3) or
 /// plain; 2 the record cut short; 3 a bit of one of its bytes flipped; 4 a
-/// folder in its place, holding a file (bit 3) or empty; 5 its text in the
-/// plain form of earlier versions; 6 bytes after its member; 7 a symbolic
+/// folder in its place, holding a file (bit 3) or empty; 5 its text in a
+/// form of earlier versions, a gzip member with the source in its header's
+/// comment (bit 3) or plain; 6 bytes after its member; 7 a symbolic
 /// link in its place, to its output (bit 3) or to a file outside the folders.
 void DamageRecord(const Unit& unit, unsigned how, const std::string& junk, Bytes& bytes) {
   fs::path path = unit.record;
@@ -666,7 +672,9 @@ void DamageRecord(const Unit& unit, unsigned how, const std::string& junk, Bytes
       return;
     case 5:
       if (file)
-        if (auto member = fuzz::Gunzip(data)) WriteFile(path, member->data);
+        if (auto member = fuzz::Gunzip(data))
+          if (auto record = fuzz::RecordIn(*member))
+            WriteFile(path, how & 8 ? fuzz::Gzip(record->text, record->source) : record->text);
       return;
     case 6:
       if (file) WriteFile(path, data + std::string(1 + ((how >> 3) & 3), '\n'));
@@ -702,16 +710,21 @@ const char* const BAD_LENGTHS[] = {
 
 /// The journal of an update of the output `name` to the text `out` and its
 /// record to `record`: in gzip form (bit 0 of `form`) or plain, in the form
-/// of this version or (bit 1) of earlier ones, which noted no source.
+/// of this version, its record a body of its own (bit 2), or of earlier
+/// ones, which noted the record's source and text as pieces (neither bit) or
+/// no source (bit 1).
 std::string JournalText(unsigned form, const std::string& name, const std::string& source,
                         const std::string& record, const std::string& out) {
   auto size = [](const std::string& text) { return std::to_string(text.size()); };
-  std::string body = form & 2
-                         ? "zanto journal 1\n" + size(name) + " " + size(record) + " " + size(out) +
-                               "\n" + name + record + out
+  const std::string body = fuzz::RecordData(source, record);
+  std::string text = form & 2 ? "zanto journal 1\n" + size(name) + " " + size(record) + " " +
+                                    size(out) + "\n" + name + record + out
+                     : form & 4
+                         ? "zanto journal 4\n" + size(name) + " " + size(body) + " " + size(out) +
+                               "\n" + name + body + out
                          : "zanto journal 2\n" + size(name) + " " + size(source) + " " +
                                size(record) + " " + size(out) + "\n" + name + source + record + out;
-  return form & 1 ? fuzz::Gzip(body, "") : body;
+  return form & 1 ? fuzz::Gzip(text, "") : text;
 }
 
 /// What the journal does to the second batch.
@@ -735,7 +748,7 @@ JournalEffect WriteJournal(const Game& game, unsigned kind, Bytes& bytes, const 
   const std::string& out = before[index].out.text;
   std::string source = SourceFromFolder(unit, unit.source);
   std::string record = more & 0x40 ? out : out + "; by a killed run\n";
-  unsigned form = (more >> 4) & 3;
+  unsigned form = ((more >> 4) & 3) | (more & 0x80 ? 4 : 0);
   fs::path path = JournalOf(game);
   fs::create_directories(path.parent_path());
   std::string text;
