@@ -48,17 +48,28 @@ std::string ReadGzipFile(const fs::path& path) {
 }
 
 /// The text a record holds: a record's data is a heading, a line of the
-/// lengths of its source path, text and places, then those pieces. Data in
-/// any other form is returned whole.
+/// lengths of its source path, text, places and inputs, then those pieces.
+/// Data in any other form is returned whole.
 std::string RecordTextOf(const std::string& data) {
   const std::string heading = "zanto record 2\n";
   if (data.rfind(heading, 0) != 0) return data;
   std::istringstream lengths(data.substr(heading.size(), data.find('\n', heading.size())));
-  size_t source = 0, text = 0, places = 0;
-  lengths >> source >> text >> places;
+  size_t source = 0, text = 0, places = 0, inputs = 0;
+  lengths >> source >> text >> places >> inputs;
   size_t start = data.find('\n', heading.size()) + 1 + source;
-  if (!lengths || start + text + places != data.size()) return "<a record that fails its checks>";
+  if (!lengths || start + text + places + inputs != data.size())
+    return "<a record that fails its checks>";
   return data.substr(start, text);
+}
+
+/// A journal's data (a kept generation's) with the line that stamps its run
+/// with the time written as RUN: no expected file can know that time.
+std::string WithoutRunStamp(std::string data) {
+  const std::string heading = "zanto journal 4\n";
+  if (data.rfind(heading, 0) != 0) return data;
+  size_t end = data.find('\n', heading.size());
+  if (end == std::string::npos) return data;
+  return data.replace(heading.size(), end - heading.size(), "RUN");
 }
 
 std::string Trimmed(std::string text) {
@@ -130,7 +141,7 @@ std::map<std::string, std::string> FilesIn(const fs::path& dir, bool unzip) {
     }
     std::string bytes = ReadFile(entry.path());
     if (unzip && bytes.starts_with("\x1f\x8b"))
-      files[name + ".gz"] = RecordTextOf(ReadGzipFile(entry.path()));
+      files[name + ".gz"] = RecordTextOf(WithoutRunStamp(ReadGzipFile(entry.path())));
     else
       files[name] = std::move(bytes);
   }

@@ -32,6 +32,7 @@
 #include "batch/translationplaces.h"
 #include "statements/room.h"
 #include "statements/translate.h"
+#include "support/bytehash.h"
 #include "support/dosfs.h"
 #include "support/fatal.h"
 #include "support/makename.h"
@@ -129,6 +130,7 @@ struct Pending {
   TempId out = -1;     ///< the output's new text, written but not yet placed
   std::string source;  ///< the source's path relative to the output folder, as recorded
   std::string places;  ///< the places of its translation's lines, as recorded
+  std::string inputs;  ///< the files its translation read, as recorded
   /// The texts of merges of writes that landed late, kept for the updates
   /// that refer to them.
   std::list<std::string> lateTexts;
@@ -246,6 +248,7 @@ class Batch {
     if (p.run.status != 0) return false;
     p.next = std::move(text).str();
     p.places = RecordedPlaces(p.next, log);
+    p.inputs = RecordedInputs(log);
     return Plan(p, err);
   }
 
@@ -256,6 +259,25 @@ class Batch {
       return SourceFromFolder(file, folder_, here_);
     }));
     return places.size() > MAX_PLACES_BYTES ? std::string() : places;
+  }
+
+  /// The files the translation read, as its record keeps them: each one's
+  /// path, size and hash, read once a run.
+  std::string RecordedInputs(const PlaceLog& log) {
+    std::vector<SourceInput> inputs;
+    for (const std::string& file : log.files()) {
+      std::string path = HostPath(ResolveDosPath(file).value_or(file));
+      auto [known, added] = inputsRead_.try_emplace(path);
+      if (added) {
+        FileText text = disk_.readSource(path);
+        if (text.exists && text.error.empty())
+          known->second = SourceInput{"", text.text.size(), HashBytes(text.text)};
+      }
+      if (!known->second) continue;
+      inputs.push_back(*known->second);
+      inputs.back().path = SourceFromFolder(file, folder_, here_);
+    }
+    return EncodeInputs(inputs);
   }
 
   /// Plans what becomes of the output as the re-run rules say, and writes
@@ -355,10 +377,35 @@ class Batch {
         return false;
       }
       if (!result.error.empty()) return CantWrite(err_, p.shown, result.error);
+    } else if (std::optional<RecordText> refreshed = Refreshed(p)) {
+      std::string error =
+          records_->writeRecord(p.name, RecordRefOf(*refreshed), OutputPermissions(p.current));
+      if (!error.empty()) return CantWrite(err_, p.shown, error);
     }
     const std::string& output = p.plan.out ? *p.plan.out : p.current.text;
     Report(p, CountMarkers(output));
     return true;
+  }
+
+  /// The record a run that leaves it in place still brings up to date, or
+  /// nothing when it is up to date: the source's path, and, when it records
+  /// this very translation, the places of its lines and the files it read.
+  /// A record of an earlier translation (the output kept with conflicts, or
+  /// read-only) keeps what it says of that translation.
+  std::optional<RecordText> Refreshed(Pending& p) const {
+    if (p.record.kind != RecordRead::Good || Refused(p.plan.state)) return std::nullopt;
+    p.source = SourceFromFolder(p.file, folder_, here_);
+    RecordText record = p.record.record;
+    if (record.text == p.next) {
+      record.places = p.places;
+      record.inputs = p.inputs;
+    }
+    record.source = p.source;
+    const RecordText& was = p.record.record;
+    if (!p.record.plain && record.source == was.source && record.places == was.places &&
+        record.inputs == was.inputs)
+      return std::nullopt;
+    return record;
   }
 
   /// The update that puts the plan in place; a merge keeps the output's
@@ -369,12 +416,12 @@ class Batch {
     update.name = p.name;
     update.out = p.out;
     if (p.plan.out) update.outText = *p.plan.out;
-    update.record = {p.next, p.source, p.places};
+    update.record = {p.next, p.source, p.places, p.inputs};
     update.stamp = p.stamp;
     update.permissions = OutputPermissions(p.current);
     update.keeps = p.plan.state == OutputState::Merged && p.plan.out;
     update.before = p.current.text;
-    update.beforeRecord = {p.record.record.text, p.record.record.source, p.record.record.places};
+    update.beforeRecord = RecordRefOf(p.record.record);
     update.held = p.held;
     update.read = p.current.text;
     return update;
@@ -537,10 +584,13 @@ class Batch {
   Disk& disk_;
   std::ostream& err_;
   RecordFolder* records_ = nullptr;
-  std::map<FileId, std::string> sources_;         ///< every source of the run, first name kept
-  std::map<std::string, std::string> taken_;      ///< outputs already taken, by name
-  std::map<std::string, std::string> existing_;   ///< the output folder's names, by lower case
-  std::unordered_set<std::string> seen_;          ///< the warnings given so far
+  std::map<FileId, std::string> sources_;        ///< every source of the run, first name kept
+  std::map<std::string, std::string> taken_;     ///< outputs already taken, by name
+  std::map<std::string, std::string> existing_;  ///< the output folder's names, by lower case
+  std::unordered_set<std::string> seen_;         ///< the warnings given so far
+  /// The sizes and hashes of the files translations read, by path; none for
+  /// a file that could not be read.
+  std::map<std::string, std::optional<SourceInput>> inputsRead_;
   std::vector<std::string> failed_, conflicted_;  ///< files not translated, outputs in conflict
   std::vector<Failed> failedOutputs_;             ///< the outputs of the files not translated
   std::set<std::string> counted_;                 ///< outputs whose marked lines are summed

@@ -55,6 +55,10 @@ struct FileStamp {
 /// generation (see kept.h), made when a file is first placed in it.
 enum class Where { Output, Records, Kept };
 
+/// The file at the path, read whole (no more than the largest file the
+/// batch reads).
+FileText ReadHostFile(const std::string& path);
+
 /// What the record folder is.
 enum class RecordFolderKind { Missing, Folder, SymbolicLink, NotAFolder, Unreadable };
 
@@ -94,6 +98,9 @@ class Disk {
   /// Closes the held file (-1: none).
   virtual void release(HeldId) {}
   virtual FileStamp stamp(Where where, const std::string& name) = 0;
+  /// A file a translation reads, anywhere (a source, a file it includes),
+  /// by its path as this machine names it, relative to the current folder.
+  virtual FileText readSource(const std::string& path) { return ReadHostFile(path); }
   /// The names in the folder: none when it does not exist; `error` says why
   /// it could not be listed, when it could not.
   virtual std::vector<std::string> list(Where where, std::string& error) = 0;

@@ -56,7 +56,7 @@ std::optional<KeptGeneration> DecodeKept(std::string_view bytes, size_t limit, s
   // The journal of the merge, moved into place once the merge was written.
   if (std::optional<JournalEntry> entry = DecodeJournal(body, limit); entry && entry->keeps)
     return KeptGeneration{std::move(entry->before), std::move(entry->beforeRecord),
-                          std::move(entry->out)};
+                          std::move(entry->out), entry->run};
   if (!body.starts_with(KEPT_MAGIC)) return std::nullopt;
   body.remove_prefix(KEPT_MAGIC.size());
   auto pieces = Pieces(body);

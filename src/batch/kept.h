@@ -25,6 +25,7 @@ struct KeptGeneration {
   std::string before;  ///< the output's text before the merge
   RecordText record;   ///< its record before the merge
   std::string after;   ///< the text the merge gave it
+  uint64_t run = 0;    ///< the run that merged it (RunStamp); 0 when not known
 };
 
 /// The form of earlier versions.

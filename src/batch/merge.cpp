@@ -43,6 +43,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/bytehash.h"
+
 namespace {
 
 /// Reads a text line by line, each line with its line end; a last line
@@ -89,31 +91,6 @@ std::string_view Content(std::string_view line) {
   return line;
 }
 
-/// A hash of the bytes, taken eight at a time.
-std::uint64_t Hash(std::string_view bytes) {
-  constexpr std::uint64_t MULTIPLIER = 0x9E3779B97F4A7C15u;
-  std::uint64_t hash = bytes.size() * MULTIPLIER;
-  auto mix = [&hash](std::uint64_t word) {
-    hash = (hash ^ word) * MULTIPLIER;
-    hash ^= hash >> 29;
-  };
-  const char* at = bytes.data();
-  std::size_t left = bytes.size();
-  for (; left >= 8; at += 8, left -= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, at, 8);
-    mix(word);
-  }
-  if (left > 0) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, at, left);
-    mix(word);
-  }
-  hash ^= hash >> 32;
-  hash *= 0xD6E8FEB86659FD93u;
-  return hash ^ (hash >> 32);
-}
-
 /// The distinct line texts of the merge, each with its index in the order
 /// of first occurrence: an open-addressing table of the indices, the texts
 /// themselves in the order they came.
@@ -123,7 +100,7 @@ class Contents {
   /// The index of the text, a new one when it is not known yet.
   Int index(std::string_view text) {
     if (2 * (texts_.size() + 1) > slots_.size()) Grow();
-    const std::uint64_t hash = Hash(text);
+    const std::uint64_t hash = HashBytes(text);
     const auto check = static_cast<std::uint32_t>(hash >> 32);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
@@ -152,7 +129,7 @@ class Contents {
     slots_.assign(std::max<std::size_t>(1024, 2 * slots_.size()), Slot{});
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = 0; i < texts_.size(); ++i) {
-      const std::uint64_t hash = Hash(texts_[i]);
+      const std::uint64_t hash = HashBytes(texts_[i]);
       std::size_t at = hash & mask;
       while (slots_[at].id != 0) at = (at + 1) & mask;
       slots_[at] = {static_cast<std::uint32_t>(hash >> 32), static_cast<Int>(i + 1)};

@@ -184,6 +184,20 @@ int PosixDisk::OpenToRead(Where where, const std::string& name, FileText& file) 
   return -1;
 }
 
+FileText ReadHostFile(const std::string& path) {
+  FileText file;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    file.exists = errno != ENOENT && errno != ENOTDIR;
+    if (file.exists) SystemError(file, errno);
+    return file;
+  }
+  file.exists = true;
+  ReadAll(fd, file, MAX_FILE_BYTES);
+  close(fd);
+  return file;
+}
+
 FileText PosixDisk::read(Where where, const std::string& name) {
   FileText file;
   int fd = OpenToRead(where, name, file);

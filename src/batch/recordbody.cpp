@@ -1,5 +1,5 @@
-// The record's body. After the heading come the lengths of the three pieces
-// and the pieces: the source's path, the text, the places. The places are
+// The record's body. After the heading come the lengths of the four pieces
+// and the pieces: the source's path, the text, the places, the inputs. The places are
 // written as text too: a line of counts (files, lines with unknown words,
 // runs), the files' paths each ended by a NUL (no path holds one), the
 // numbers of the lines with unknown words, then the lines' places in runs:
@@ -15,7 +15,7 @@
 namespace {
 
 constexpr std::string_view BODY_HEADING = "zanto record 2\n";
-constexpr size_t BODY_PIECES = 3;
+constexpr size_t BODY_PIECES = 4;
 
 /// Reads the numbers of a text one at a time, each followed by the
 /// separator given.
@@ -24,14 +24,15 @@ class NumberReader {
   explicit NumberReader(std::string_view text) : text_(text) {}
 
   template <typename Int>
-  bool read(Int& n, char separator) {
+  bool read(Int& n, char separator, int base = 10) {
     const char* end = text_.data() + text_.size();
-    auto [next, ec] = std::from_chars(text_.data(), end, n);
+    auto [next, ec] = std::from_chars(text_.data(), end, n, base);
     if (ec != std::errc() || next == text_.data() || next == end || *next != separator)
       return false;
     text_.remove_prefix(static_cast<size_t>(next - text_.data()) + 1);
     return true;
   }
+  bool readHex(uint64_t& n, char separator) { return read(n, separator, 16); }
   /// The text up to the separator, which is passed.
   bool cut(std::string_view& piece, char separator) {
     size_t at = text_.find(separator);
@@ -86,8 +87,9 @@ bool ReadRuns(NumberReader& reader, uint64_t runs, size_t lines, Places& places)
 std::vector<std::string_view> BodyPieces(const RecordRef& record, std::string& heading) {
   heading = BODY_HEADING;
   heading += std::to_string(record.source.size()) + ' ' + std::to_string(record.text.size()) + ' ' +
-             std::to_string(record.places.size()) + '\n';
-  return {heading, record.source, record.text, record.places};
+             std::to_string(record.places.size()) + ' ' + std::to_string(record.inputs.size()) +
+             '\n';
+  return {heading, record.source, record.text, record.places, record.inputs};
 }
 
 bool LooksLikeBody(std::string_view data) {
@@ -108,9 +110,11 @@ std::optional<RecordText> DecodeBody(std::string_view body) {
     rest.remove_prefix(lengths[i]);
   }
   if (!rest.empty()) return std::nullopt;
-  RecordText record{std::string(pieces[1]), std::string(pieces[0]), std::string(pieces[2])};
+  RecordText record{std::string(pieces[1]), std::string(pieces[0]), std::string(pieces[2]),
+                    std::string(pieces[3])};
   if (!record.places.empty() && !DecodePlaces(record.places, LinesOf(record.text)))
     return std::nullopt;
+  if (!record.inputs.empty() && !DecodeInputs(record.inputs)) return std::nullopt;
   return record;
 }
 
@@ -172,4 +176,39 @@ std::optional<Places> DecodePlaces(std::string_view encoded, size_t lines) {
   }
   if (!ReadRuns(reader, runs, lines, places) || !reader.rest().empty()) return std::nullopt;
   return places;
+}
+
+// The inputs: a line with their count, then for each its path ended by a
+// NUL, its size and its hash in hexadecimal, and a line feed.
+std::string EncodeInputs(const std::vector<SourceInput>& inputs) {
+  std::string out = std::to_string(inputs.size()) + '\n';
+  char hash[17];
+  for (const SourceInput& input : inputs) {
+    out += input.path;
+    out += '\0';
+    out += std::to_string(input.size);
+    out += ' ';
+    auto end = std::to_chars(hash, hash + 16, input.hash, 16).ptr;
+    out.append(hash, end);
+    out += '\n';
+  }
+  return out;
+}
+
+std::optional<std::vector<SourceInput>> DecodeInputs(std::string_view encoded) {
+  NumberReader reader(encoded);
+  uint64_t count = 0;
+  if (!reader.read(count, '\n') || count > encoded.size()) return std::nullopt;
+  std::vector<SourceInput> inputs;
+  for (uint64_t i = 0; i < count; ++i) {
+    SourceInput input;
+    std::string_view path;
+    if (!reader.cut(path, '\0') || !reader.read(input.size, ' ') ||
+        !reader.readHex(input.hash, '\n'))
+      return std::nullopt;
+    input.path = path;
+    inputs.push_back(std::move(input));
+  }
+  if (!reader.rest().empty()) return std::nullopt;
+  return inputs;
 }

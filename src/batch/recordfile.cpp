@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <new>
 #include <vector>
@@ -204,7 +205,7 @@ Gunzipped Gunzip(std::string_view bytes, size_t limit) {
 
 std::string EncodeRecord(const RecordText& record) {
   std::string heading;
-  return Gzip(BodyPieces({record.text, record.source, record.places}, heading));
+  return Gzip(BodyPieces(RecordRefOf(record), heading));
 }
 
 DecodedRecord DecodeRecord(std::string_view bytes, size_t limit) {
@@ -224,13 +225,15 @@ DecodedRecord DecodeRecord(std::string_view bytes, size_t limit) {
 }
 
 std::string EncodeJournal(const JournalEntry& entry) {
-  return EncodeJournalPieces(JournalPieces{
-      entry.name,
-      {entry.record.text, entry.record.source, entry.record.places},
-      entry.out,
-      entry.keeps,
-      entry.before,
-      {entry.beforeRecord.text, entry.beforeRecord.source, entry.beforeRecord.places}});
+  return EncodeJournalPieces(JournalPieces{entry.name, RecordRefOf(entry.record), entry.out,
+                                           entry.keeps, entry.before,
+                                           RecordRefOf(entry.beforeRecord), entry.run});
+}
+
+uint64_t RunStamp() {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count());
 }
 
 namespace {
@@ -257,6 +260,7 @@ std::string EncodeJournalPieces(const JournalPieces& entry) {
     pieces.insert(pieces.end(), before.begin(), before.end());
   }
   std::string heading(JOURNAL_MAGIC);
+  heading += std::to_string(entry.run) + '\n';
   for (size_t i = 0; i < lengths.size(); ++i)
     heading += std::to_string(lengths[i]) + (i + 1 == lengths.size() ? "\n" : " ");
   pieces.insert(pieces.begin(), heading);
@@ -333,6 +337,14 @@ std::optional<JournalEntry> DecodeJournal(std::string_view bytes, size_t limit) 
   int form = JournalForm(text);
   if (form == 0) return std::nullopt;
   text.remove_prefix(JOURNAL_MAGIC.size());
+  uint64_t run = 0;
+  if (form == 4) {
+    size_t runEnd = text.find('\n');
+    auto stamp = Numbers(text.substr(0, runEnd), 1);
+    if (runEnd == std::string_view::npos || !stamp) return std::nullopt;
+    run = (*stamp)[0];
+    text.remove_prefix(runEnd + 1);
+  }
   size_t lineEnd = text.find('\n');
   if (lineEnd == std::string_view::npos) return std::nullopt;
   auto lengths = JournalLengths(text.substr(0, lineEnd), form);
@@ -343,5 +355,6 @@ std::optional<JournalEntry> DecodeJournal(std::string_view bytes, size_t limit) 
   std::optional<JournalEntry> entry =
       form == 4 ? EntryOfBodies(*pieces) : std::optional(EntryOfPieces(*pieces));
   if (!entry || !IsOutputName(entry->name)) return std::nullopt;
+  entry->run = run;
   return entry;
 }

@@ -7,6 +7,7 @@
 // header's comment, are still read.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,7 @@ struct JournalEntry {
   bool keeps = false;         ///< whether the text and record before are to be kept
   std::string before{};       ///< the output's text before the update
   RecordText beforeRecord{};  ///< ... and its record
+  uint64_t run = 0;           ///< the run that made it (RunStamp); 0 when not known
 };
 
 /// An update's pieces as the journal notes them, each where it stands.
@@ -66,7 +68,12 @@ struct JournalPieces {
   bool keeps = false;
   std::string_view before;
   RecordRef beforeRecord;
+  uint64_t run = 0;
 };
+
+/// What tells a run from the runs before it, and when it was: the time it
+/// began, in microseconds since 1970.
+uint64_t RunStamp();
 
 std::string EncodeJournal(const JournalEntry& entry);
 std::string EncodeJournalPieces(const JournalPieces& entry);

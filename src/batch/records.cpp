@@ -132,17 +132,14 @@ std::string RecordFolder::Complete(const JournalPieces& entry,
   return "";
 }
 
-RecordRef RecordFolder::RefOf(const RecordText& record) {
-  return {record.text, record.source, record.places};
-}
-
 RecordText RecordFolder::OwnedRecord(const RecordRef& record) {
-  return {std::string(record.text), std::string(record.source), std::string(record.places)};
+  return {std::string(record.text), std::string(record.source), std::string(record.places),
+          std::string(record.inputs)};
 }
 
 JournalPieces RecordFolder::PiecesOf(const JournalEntry& entry) {
-  return {entry.name,  RefOf(entry.record), entry.out,
-          entry.keeps, entry.before,        RefOf(entry.beforeRecord)};
+  return {entry.name,   RecordRefOf(entry.record),      entry.out, entry.keeps,
+          entry.before, RecordRefOf(entry.beforeRecord)};
 }
 
 std::optional<Permissions> RecordFolder::CopyOf(const std::optional<Permissions>& output) {
@@ -191,6 +188,13 @@ std::string RecordFolder::WriteRecord(const std::string& name, const RecordRef& 
   return WriteFile(Where::Records, name, Gzip(BodyPieces(record, heading)), CopyOf(permissions));
 }
 
+std::string RecordFolder::writeRecord(const std::string& name, const RecordRef& record,
+                                      const std::optional<Permissions>& permissions) {
+  std::string error = MakeRecordFolder();
+  if (!error.empty()) return error;
+  return WriteRecord(name, record, permissions);
+}
+
 std::string RecordFolder::clearRecord(const std::string& name) {
   return disk_.clear(Where::Records, name);
 }
@@ -230,9 +234,9 @@ std::string RecordFolder::UpdateFresh(const OutputUpdate& update) {
   return WriteRecord(update.name, update.record, update.permissions);
 }
 
-JournalPieces RecordFolder::EntryOf(const OutputUpdate& update) {
-  return {update.name,  update.record, update.outText,
-          update.keeps, update.before, update.beforeRecord};
+JournalPieces RecordFolder::EntryOf(const OutputUpdate& update) const {
+  return {update.name,         update.record, update.outText, update.keeps, update.before,
+          update.beforeRecord, run_};
 }
 
 UpdateResult RecordFolder::UpdateExisting(const OutputUpdate& update) {
@@ -282,7 +286,7 @@ std::string RecordFolder::complete(const OutputUpdate& update) {
   return error;
 }
 
-JournalEntry RecordFolder::OwnedEntry(const OutputUpdate& update) {
+JournalEntry RecordFolder::OwnedEntry(const OutputUpdate& update) const {
   JournalEntry entry;
   entry.name = update.name;
   entry.record = OwnedRecord(update.record);
@@ -290,6 +294,7 @@ JournalEntry RecordFolder::OwnedEntry(const OutputUpdate& update) {
   entry.keeps = update.keeps;
   entry.before = update.before;
   entry.beforeRecord = OwnedRecord(update.beforeRecord);
+  entry.run = run_;
   return entry;
 }
 

@@ -99,6 +99,9 @@ class RecordFolder {
   /// journal then stays for the next run).
   std::string complete(const OutputUpdate& update);
 
+  /// Writes the output's record alone, in place of the one it has.
+  std::string writeRecord(const std::string& name, const RecordRef& record,
+                          const std::optional<Permissions>& permissions);
   /// The output of that name as it stands, held open (see Disk::readAndHold).
   FileText holdOutput(const std::string& name, FileStamp& stamp, HeldId& held);
   void release(HeldId held) { disk_.release(held); }
@@ -119,11 +122,10 @@ class RecordFolder {
   /// Writes the entry's record, then moves its journal into the folder of
   /// kept generations when it keeps one, or removes it. Empty, or why not.
   std::string Complete(const JournalPieces& entry, const std::optional<Permissions>& permissions);
-  static JournalPieces EntryOf(const OutputUpdate& update);
+  JournalPieces EntryOf(const OutputUpdate& update) const;
   static JournalPieces PiecesOf(const JournalEntry& entry);
-  static RecordRef RefOf(const RecordText& record);
   static RecordText OwnedRecord(const RecordRef& record);
-  static JournalEntry OwnedEntry(const OutputUpdate& update);
+  JournalEntry OwnedEntry(const OutputUpdate& update) const;
   std::string KeptFolderError(const std::string& error) const;
   /// The permissions of a copy of an output's text (a record, a kept copy,
   /// the journal): the output's, with no more than its read and write bits.
@@ -138,6 +140,7 @@ class RecordFolder {
   Disk& disk_;
   std::string shown_;  ///< the output folder as the user wrote it
   bool recordsMade_ = false;
+  uint64_t run_ = RunStamp();  ///< this run, as the generations it keeps note it
   /// An update in place whose completion failed, left in the journal.
   std::optional<std::pair<JournalEntry, std::optional<Permissions>>> pending_;
 };

@@ -129,7 +129,7 @@ class PutBack {
     update.name = name;
     update.out = temp;
     update.outText = kept.before;
-    update.record = {kept.record.text, kept.record.source, kept.record.places};
+    update.record = RecordRefOf(kept.record);
     update.stamp = stamp;
     update.permissions = SamePermissions(output);
     update.read = output.text;

@@ -38,10 +38,12 @@ class PlaceLog {
     else
       marks_.push_back(mark);
   }
+  /// Notes that the translation opened the source of that name.
+  void opened(std::string_view name) { FileIndex(name); }
   /// Notes that a word copied untranslated begins at `offset`.
   void noteUnknown(size_t offset) { unknown_.push_back(offset); }
 
-  /// The names of the sources noted, as the translation opened them.
+  /// The names of the sources opened, as the translation opened them.
   const std::vector<std::string>& files() const { return files_; }
   const std::vector<PlaceMark>& marks() const { return marks_; }
   /// Where words copied untranslated begin, in the order written.

@@ -142,6 +142,7 @@ void OpenSourceFile(Translation& t, const std::string& name) {
 
 void StartFile(Translation& t, std::unique_ptr<InputFile> file) {
   if (!file->isOpen()) SourceFatal(t, std::string("Can't open ") + file->name() + "\n");
+  if (t.out.places) t.out.places->opened(file->name());
   t.is.push(file.release());
   t.is.current->next();
 }

@@ -214,7 +214,9 @@ TEST_F(BatchTest, AnOutputMadeReadOnlyIsKeptWhateverTheRecordSays) {
                      "rm1.cg -> out/rm1.vyr kept: read-only (0 marked lines)\n"
                      "1 of 1 files translated, 0 marked lines left, 0 warnings.\n");
   EXPECT_EQ(ReadFile("out/rm1.vyr"), "older, checked by hand\n");
-  EXPECT_EQ(ReadFile("out/.zanto/rm1.vyr"), "older\n");
+  // The record keeps the translation the output was made from, now in the
+  // form of this version.
+  EXPECT_EQ(ReadRecord("out/.zanto/rm1.vyr"), "older\n");
   // Made writable again, it merges as any file changed by hand.
   ASSERT_EQ(chmod("out/rm1.vyr", 0644), 0);
   EXPECT_EQ(RunZanto({"zanto", "-oout", "rm1.cg"}, out, err), 1);

@@ -166,15 +166,15 @@ def member(data):
 
 def record(data):
     """The source and text a record's bytes hold: its data is a heading, the
-    lengths of the source path, the text and the places, then those pieces.
-    None when the bytes hold no record."""
+    lengths of the source path, the text, the places and the inputs, then
+    those pieces. None when the bytes hold no record."""
     body = member(data) if data is not None else None
     heading = b'zanto record 2\n'
     if body is None or not body.startswith(heading):
         return None
     line, rest = body[len(heading):].split(b'\n', 1)
-    source, text, places = (int(n) for n in line.split())
-    if source + text + places != len(rest):
+    source, text, places, inputs = (int(n) for n in line.split())
+    if source + text + places + inputs != len(rest):
         return None
     return rest[:source], rest[source:source + text]
 

@@ -225,33 +225,34 @@ inline std::optional<GzipMember> Gunzip(const std::string& bytes) {
 
 /// What a record holds.
 struct RecordBody {
-  std::string source, text, places;
+  std::string source, text, places, inputs;
 };
 
 /// The record a gzip member's data and comment hold: in the form of this
 /// version, no comment and data that is a heading, a line of the lengths of
-/// the source path, the text and the places, then those pieces; in the form
-/// of earlier versions, the source in the comment and the text as the data.
+/// the source path, the text, the places and the inputs, then those pieces; in
+/// the form of earlier versions, the source in the comment and the text as the data.
 /// Nothing when the member holds no record.
 inline std::optional<RecordBody> RecordIn(const GzipMember& member) {
-  if (member.hasComment) return RecordBody{member.comment, member.data, ""};
+  if (member.hasComment) return RecordBody{member.comment, member.data, "", ""};
   const std::string heading = "zanto record 2\n";
   const std::string& data = member.data;
   if (data.compare(0, heading.size(), heading) != 0) return std::nullopt;
   size_t lineEnd = data.find('\n', heading.size());
   if (lineEnd == std::string::npos) return std::nullopt;
   std::istringstream line(data.substr(heading.size(), lineEnd - heading.size()));
-  size_t source = 0, text = 0, places = 0;
-  if (!(line >> source >> text >> places)) return std::nullopt;
+  size_t source = 0, text = 0, places = 0, inputs = 0;
+  if (!(line >> source >> text >> places >> inputs)) return std::nullopt;
   std::string rest = data.substr(lineEnd + 1);
-  if (source + text + places != rest.size()) return std::nullopt;
-  return RecordBody{rest.substr(0, source), rest.substr(source, text), rest.substr(source + text)};
+  if (source + text + places + inputs != rest.size()) return std::nullopt;
+  return RecordBody{rest.substr(0, source), rest.substr(source, text),
+                    rest.substr(source + text, places), rest.substr(source + text + places)};
 }
 
 /// The data of a record of this version's form.
 inline std::string RecordData(const std::string& source, const std::string& text) {
   return "zanto record 2\n" + std::to_string(source.size()) + " " + std::to_string(text.size()) +
-         " 0\n" + source + text;
+         " 0 0\n" + source + text;
 }
 
 /// The gzip member of the data, with the comment in its header.

@@ -15,12 +15,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "batch/recordfile.h"
 #include "driver/zanto.h"
 
 namespace fs = std::filesystem;
@@ -48,8 +50,16 @@ std::string FolderText(const fs::path& dir) {
   std::string text;
   for (const fs::path& file : files) {
     std::ifstream in(file, std::ios::binary);
-    text += fs::relative(file, dir).string() + ":\n" +
-            std::string(std::istreambuf_iterator<char>(in), {});
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    // A kept generation notes the time of the run that kept it: it is
+    // compared with that time left out.
+    if (file.parent_path().filename() == ".zanto" &&
+        file.parent_path().parent_path().filename() == ".zanto")
+      if (std::optional<JournalEntry> kept = DecodeJournal(bytes)) {
+        kept->run = 0;
+        bytes = EncodeJournal(*kept);
+      }
+    text += fs::relative(file, dir).string() + ":\n" + bytes;
   }
   return text;
 }
