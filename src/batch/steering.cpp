@@ -7,6 +7,7 @@
 #include <set>
 
 #include "batch/batch.h"
+#include "batch/ownnames.h"
 #include "batch/tempfiles.h"
 #include "support/fatal.h"
 #include "support/shownname.h"
@@ -36,4 +37,52 @@ void RequireFolder(const std::string& folder, const std::string& shown) {
   if (stat(folder.c_str(), &st) != 0)
     Fatal("Can't read the folder " + shown + ": " + SystemReason(errno) + "\n");
   if (!S_ISDIR(st.st_mode)) Fatal("Can't read the folder " + shown + ": it is not a folder\n");
+}
+
+void OpenFolderToRead(Disk& disk, const std::string& folder, const std::string& shown) {
+  RequireFolder(folder, shown);
+  std::string error = disk.openFolder(folder);
+  if (!error.empty()) Fatal("Can't read the folder " + shown + ": " + error + "\n");
+}
+
+RecordsAsFound::RecordsAsFound(Disk& disk, const std::string& dir) : disk_(disk), shown_(dir) {
+  std::string error;
+  std::string folder = shown("");
+  switch (disk_.recordFolder(false, error)) {
+    case RecordFolderKind::Missing:
+      return;
+    case RecordFolderKind::Folder:
+      break;
+    case RecordFolderKind::SymbolicLink:
+      Fatal("Can't use " + folder + ": it is a symbolic link\n");
+    case RecordFolderKind::NotAFolder:
+      Fatal("Can't use " + folder + ": it is not a folder\n");
+    case RecordFolderKind::Unreadable:
+      Fatal("Can't use " + folder + ": " + error + "\n");
+  }
+  FileText journal = disk_.read(Where::Records, JOURNAL_NAME);
+  if (journal.errnum != 0)
+    Fatal("Can't read the journal " + shown(JOURNAL_NAME) + ": " + journal.error + "\n");
+  // A journal that fails its checks holds no update: the next run drops it.
+  if (journal.exists && journal.error.empty()) journal_ = DecodeJournal(journal.text);
+}
+
+std::vector<std::string> RecordsAsFound::outputs() {
+  std::string error;
+  std::vector<std::string> names = disk_.list(Where::Records, error);
+  if (!error.empty()) Fatal("Can't read the folder " + shown("") + ": " + error + "\n");
+  std::erase_if(names, [](const std::string& name) { return IsOwnName(name); });
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+RecordRead RecordsAsFound::of(const std::string& name, const FileText& output) {
+  if (journal_ && journal_->name == name && output.exists && output.text == journal_->out)
+    return {RecordRead::Good, journal_->record, name, false, ""};
+  return RecordOfFile(disk_.read(Where::Records, name), name);
+}
+
+std::string RecordsAsFound::shown(const std::string& file) const {
+  // Quoted once, as a whole, when it holds a control character.
+  return ShownOutput(shown_, std::string(OWN_FOLDER_NAME) + (file.empty() ? "" : "/" + file));
 }

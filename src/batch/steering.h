@@ -1,10 +1,15 @@
 // What the ways of seeing and steering a batch's folder (status, preview,
-// undo) share: the names of the outputs they look at, as the folder holds
-// them and as messages show them.
+// diff, undo) share: the names of the outputs they look at, as the folder
+// holds them and as messages show them, and the records as a reader that
+// changes nothing finds them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "batch/disk.h"
+#include "batch/records.h"
 
 /// The folder's name as this machine names it: a backslash separates folders.
 std::string HostFolder(std::string dir);
@@ -19,3 +24,34 @@ std::vector<std::string> OutputsOf(const std::vector<std::string>& files);
 /// Ends the run when the folder does not exist or is no folder: what reads
 /// or undoes the outputs of a folder never makes one.
 void RequireFolder(const std::string& folder, const std::string& shown);
+
+/// Opens the output folder, which must exist, for reading through the disk;
+/// the run ends when it does not exist, is no folder or cannot be opened.
+/// No lock is taken: that is the caller's choice.
+void OpenFolderToRead(Disk& disk, const std::string& folder, const std::string& shown);
+
+/// The record folder of an open output folder as a reader that changes
+/// nothing finds it: the outputs that have a record, and each output's
+/// record as the next run would find it. An update that a killed run left in
+/// the journal counts as made, so that its output is not taken for hand work.
+class RecordsAsFound {
+ public:
+  /// Reads the record folder and its journal; a missing folder holds no
+  /// record. The run ends when it is a symbolic link or no folder, or when
+  /// it or its journal cannot be read. `dir` is the output folder as the
+  /// user wrote it.
+  RecordsAsFound(Disk& disk, const std::string& dir);
+
+  /// Every output that has a record, by name, in sorted order; the run ends
+  /// when the record folder cannot be listed.
+  std::vector<std::string> outputs();
+  /// The output's record, as the next run would find it beside `output`.
+  RecordRead of(const std::string& name, const FileText& output);
+  /// The record folder's file as messages show it: "vyr/.zanto/rm1.vyr".
+  std::string shown(const std::string& file) const;
+
+ private:
+  Disk& disk_;
+  std::string shown_;  ///< the output folder as the user wrote it
+  std::optional<JournalEntry> journal_;
+};

@@ -55,6 +55,13 @@ std::vector<Step> EditScript(const Lines& before, const Lines& after) {
     if (step.second.type == dtl::SES_DELETE) steps.push_back({'-', before[at++]});
     if (step.second.type == dtl::SES_ADD) steps.push_back({'+', after[bt++]});
   }
+  // Within each change, the lines removed come before the lines added, as
+  // diff writes them: the script may interleave them.
+  for (auto from = steps.begin(); from != steps.end();) {
+    auto to = std::find_if(from, steps.end(), [](const Step& s) { return s.mark == ' '; });
+    std::stable_partition(from, to, [](const Step& s) { return s.mark == '-'; });
+    from = to == steps.end() ? to : to + 1;
+  }
   return steps;
 }
 

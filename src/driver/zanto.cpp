@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "batch/batch.h"
+#include "batch/handdiff.h"
 #include "batch/preview.h"
 #include "batch/status.h"
 #include "batch/undo.h"
@@ -30,6 +31,7 @@ struct Options {
   int16_t preview = 0;             ///< -n: the run with nothing changed, its changes shown
   bool dryRun = false;             ///< --dry-run: the same as -n
   bool status = false;             ///< --status: where each output stands, nothing translated
+  bool diff = false;               ///< --diff: the hand work in each output, as a diff
   bool undo = false;               ///< --undo: merged outputs put back as they were
   std::vector<std::string> files;  ///< the files named, command files and patterns expanded
   long unmatched = 0;              ///< the patterns that matched no file
@@ -46,6 +48,7 @@ struct LongSwitch {
 constexpr LongSwitch LONG_SWITCHES[] = {
     {"--adopt", &Options::adopt, "record outputs as they stand"},
     {"--status", &Options::status, "show where each output stands"},
+    {"--diff", &Options::diff, "show the hand work in outputs as a diff"},
     {"--undo", &Options::undo, "put merged outputs back as they were"},
     {"--dry-run", &Options::dryRun, nullptr},
 };
@@ -89,16 +92,16 @@ std::vector<std::string> ExpandArgs(int argc, char** argv, CommandLine& line, bo
 /// Ends the run when a mode of the batch is asked for without a folder, or
 /// with a mode it does not go with.
 void CheckModes(const Options& options) {
-  const std::pair<bool, const char*> modes[] = {{options.adopt, "--adopt"},
-                                                {options.status, "--status"},
-                                                {options.undo, "--undo"},
-                                                {options.preview != 0, "-n"},
-                                                {options.dryRun, "--dry-run"}};
+  const std::pair<bool, const char*> modes[] = {
+      {options.adopt, "--adopt"}, {options.status, "--status"}, {options.diff, "--diff"},
+      {options.undo, "--undo"},   {options.preview != 0, "-n"}, {options.dryRun, "--dry-run"}};
   for (const auto& [on, word] : modes)
     if (on && options.outDir.empty())
       Fatal(std::string(word) + " works on the outputs of a folder: name it with -oDIR\n");
-  if (options.status + options.undo + (options.adopt || options.dryRun || options.preview) > 1)
-    Fatal("--status and --undo each go alone, without --adopt or -n\n");
+  int alone = options.status + options.diff + options.undo;
+  bool translates = options.adopt || options.dryRun || options.preview;
+  if (alone + translates > 1)
+    Fatal("--status, --diff and --undo each go alone, without --adopt or -n\n");
 }
 
 /// Reads the switches, then the files named, into options; ends the run with
@@ -119,8 +122,8 @@ void ReadCommandLine(const std::vector<std::string>& args, CommandLine& line, Op
   argv.push_back(nullptr);
 
   int argc = getargs(line, static_cast<int>(words.size()), argv.data());
-  // Status and undo look at the folder's outputs: the files are optional.
-  bool filesOptional = options.status || options.undo;
+  // Status, diff and undo look at the folder's outputs: the files are optional.
+  bool filesOptional = options.status || options.diff || options.undo;
   if (argc <= 1 && !filesOptional) ShowUsage(line);
   CheckModes(options);
   options.dryRun = options.dryRun || options.preview;
@@ -153,6 +156,7 @@ int Main(const std::vector<std::string>& args, std::ostream& outStream, std::ost
   if (!options.outDir.empty()) {
     BatchOptions batch{files, options.outDir, options.verbose, options.adopt, options.unmatched};
     if (options.status) return ShowStatus(batch, outStream, err);
+    if (options.diff) return ShowHandWork(batch, outStream, err);
     if (options.undo) return PutBackMerges(batch, err);
     if (options.dryRun) return PreviewRun(batch, outStream, err);
     return TranslateAll(batch, err);

@@ -78,7 +78,7 @@ TEST_F(NamesTest, AnOutputNamedAsZantosOwnFileIsRefusedInEveryMode) {
   }
 }
 
-TEST_F(NamesTest, StatusAndUndoRefuseAnOutputNamedAsZantosOwnFileAndGoOn) {
+TEST_F(NamesTest, StatusDiffAndUndoRefuseAnOutputNamedAsZantosOwnFileAndGoOn) {
   Write(".zanto-journal", kDefinitions);
   Write("rm1.cg", kDefinitions + "score = 1;\n");
   std::string out, err;
@@ -91,6 +91,10 @@ TEST_F(NamesTest, StatusAndUndoRefuseAnOutputNamedAsZantosOwnFileAndGoOn) {
             "1 of 1 outputs finished (0 marked lines left, 0 unknown words to check, 0 conflicts).\n");
   EXPECT_EQ(Zanto({"--undo", "-ovyr", ".zanto-journal", "rm1.cg"}, out, err), 1);
   EXPECT_EQ(err, kBanner + "Can't put back vyr/.zanto-journal" + reason);
+  Write("vyr/rm1.vyr", Read("vyr/rm1.vyr") + "; by hand\n");
+  EXPECT_EQ(Zanto({"--diff", "-ovyr", ".zanto-journal", "rm1.cg"}, out, err), 1);
+  EXPECT_EQ(err, kBanner + "Can't read vyr/.zanto-journal" + reason);
+  EXPECT_NE(out.find("+; by hand\n"), std::string::npos) << out;
 }
 
 TEST_F(NamesTest, AFileNameWithControlCharactersIsShownQuotedInTheBatchsLines) {
@@ -103,6 +107,13 @@ TEST_F(NamesTest, AFileNameWithControlCharactersIsShownQuotedInTheBatchsLines) {
                      "1 of 1 files translated, 0 marked lines left, 0 warnings.\n");
   EXPECT_TRUE(fs::exists("vyr/" + name));
   EXPECT_TRUE(fs::exists("vyr/.zanto/" + name));
+  // The diff's labels too: a line feed in one would end the label there.
+  Write("vyr/" + name, Read("vyr/" + name) + "; by hand\n");
+  EXPECT_EQ(Zanto({"--diff", "-ovyr", name}, out, err), 0);
+  EXPECT_TRUE(
+      out.starts_with("--- \"vyr/a\\033[31m\\nb.h\" (as translated)\n"
+                      "+++ \"vyr/a\\033[31m\\nb.h\"\n@@ "))
+      << out;
 }
 
 }  // namespace

@@ -133,6 +133,10 @@ TEST(UnifiedDiffTest, HunksAsDiffWritesThem) {
       // A last line given its line feed.
       {"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16\nend\n",
        "@@ -14,4 +14,4 @@\n 14\n 15\n 16\n-end\n\\ No newline at end of file\n+end\n"},
+      // A line replaced by two: the line removed comes first.
+      {"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\nSIXTEEN\nmore\nend",
+       "@@ -13,5 +13,6 @@\n 13\n 14\n 15\n-16\n+SIXTEEN\n+more\n end\n\\ No newline at end of "
+       "file\n"},
       // Changes six lines apart share a hunk.
       {"1\n2\n3\n4\n5\n6\nSEVEN\n8\n9\n10\n11\n12\n13\nFOURTEEN\n15\n16\nend",
        "@@ -4,14 +4,14 @@\n 4\n 5\n 6\n-7\n+SEVEN\n 8\n 9\n 10\n 11\n 12\n 13\n-14\n+FOURTEEN\n "
@@ -144,6 +148,8 @@ TEST(UnifiedDiffTest, HunksAsDiffWritesThem) {
   // One line on a side: its count is left out.
   EXPECT_EQ(UnifiedDiff("a", "b", std::string("x\n"), "y\n"),
             "--- a\n+++ b\n@@ -1 +1 @@\n-x\n+y\n");
+  EXPECT_EQ(UnifiedDiff("a", "b", std::string("a\nx\n"), "a\ny\nz\n"),
+            "--- a\n+++ b\n@@ -1,2 +1,3 @@\n a\n-x\n+y\n+z\n");
   EXPECT_EQ(UnifiedDiff("a", "b", std::nullopt, "x\ny\n"),
             "--- a\n+++ b\n@@ -0,0 +1,2 @@\n+x\n+y\n");
   EXPECT_EQ(UnifiedDiff("a", "b", std::string("x\ny\n"), ""),
