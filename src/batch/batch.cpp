@@ -23,6 +23,7 @@
 
 #include "batch/kept.h"
 #include "batch/merge.h"
+#include "batch/messagetee.h"
 #include "batch/ownnames.h"
 #include "batch/posixdisk.h"
 #include "batch/records.h"
@@ -126,11 +127,12 @@ struct Pending {
   HeldId held = -1;   ///< ... held open until it is replaced
   FileText replaced;  ///< a new text that writes landing late make the run replace
   RecordRead record;
-  Rerun plan;          ///< what becomes of the output
-  TempId out = -1;     ///< the output's new text, written but not yet placed
-  std::string source;  ///< the source's path relative to the output folder, as recorded
-  std::string places;  ///< the places of its translation's lines, as recorded
-  std::string inputs;  ///< the files its translation read, as recorded
+  Rerun plan;             ///< what becomes of the output
+  TempId out = -1;        ///< the output's new text, written but not yet placed
+  std::string source;     ///< the source's path relative to the output folder, as recorded
+  std::string places;     ///< the places of its translation's lines, as recorded
+  std::string inputs;     ///< the files its translation read, as recorded
+  std::string lastShown;  ///< the last line its messages showed when it was translated
   /// The texts of merges of writes that landed late, kept for the updates
   /// that refer to them.
   std::list<std::string> lateTexts;
@@ -167,6 +169,7 @@ class Batch {
     RecordFolder records(disk_, folder_, options_.dir, notes);
     records_ = &records;
     err_ << notes;
+    for (FailedRun& run : records.failedRuns()) failedRuns_[run.output] = std::move(run);
     ListFolder();
     std::vector<Pending> group;
     size_t bytes = 0;
@@ -180,6 +183,7 @@ class Batch {
       }
     }
     Finish(group);
+    WriteFailedRuns();
     CountFailedOutputs();
     err_ << translated_ << " of " << files_.size() << " files translated, "
          << Count(marked_, "marked line") << " left, " << Count(warnings_, "warning") << ".\n";
@@ -199,13 +203,15 @@ class Batch {
     p.name = OutputName(file);
     p.shown = Shown(options_.dir, p.name);
     std::ostringstream messages;
-    std::ostream& err = first ? err_ : messages;
+    std::ostream& err = first ? static_cast<std::ostream&>(err_) : messages;
+    if (first) err_.takeLastLine();
     try {
       p.translated = TranslateAndPlan(p, err);
     } catch (const std::bad_alloc&) {
       p.translated = OutOfMemory(p, err);
     }
     p.messages = std::move(messages).str();
+    if (first) p.lastShown = err_.takeLastLine();
     return p;
   }
 
@@ -337,7 +343,10 @@ class Batch {
     }
     for (Pending& p : group) {
       err_ << p.messages;
-      if (!p.translated || !GuardedUpdate(p)) {
+      bool done = p.translated && GuardedUpdate(p);
+      std::string last = err_.takeLastLine();
+      NoteRun(p, done, last.empty() ? p.lastShown : last);
+      if (!done) {
         err_ << p.shownFile << ": not translated\n";
         failed_.push_back(p.shownFile);
         failedOutputs_.push_back({p.name});
@@ -346,6 +355,22 @@ class Batch {
     }
     group.clear();
     err_.flush();
+  }
+
+  /// Notes whether the file's run failed, and why: the record folder keeps
+  /// the reason until a run translates it.
+  void NoteRun(const Pending& p, bool done, const std::string& reason) {
+    if (p.name.empty() || IsOwnName(p.name)) return;
+    auto known = failedRuns_.find(p.name);
+    if (done) {
+      if (known == failedRuns_.end()) return;
+      failedRuns_.erase(known);
+    } else {
+      FailedRun run{p.name, SourceFromFolder(p.file, folder_, here_), reason};
+      if (known != failedRuns_.end() && known->second == run) return;
+      failedRuns_[p.name] = std::move(run);
+    }
+    failedRunsChanged_ = true;
   }
 
   /// Update, with running out of memory failing the file alone.
@@ -480,6 +505,17 @@ class Batch {
     return KeepLateWrites(p, update, late);
   }
 
+  /// Writes the failed runs back when the run changed them.
+  void WriteFailedRuns() {
+    if (!failedRunsChanged_) return;
+    std::vector<FailedRun> runs;
+    for (auto& [name, run] : failedRuns_) runs.push_back(run);
+    std::string error = records_->writeFailedRuns(runs);
+    if (!error.empty())
+      err_ << "Can't note the runs that failed in " << records_->shownRecord(FAILED_RUNS_NAME)
+           << ": " << error << "\n";
+  }
+
   /// Whether the output holds the text.
   bool OutputHolds(const Pending& p, std::string_view text) {
     FileStamp stamp;
@@ -507,8 +543,13 @@ class Batch {
 
   /// The file's line, and its part of the summary.
   void Report(const Pending& p, long marked) {
-    err_ << p.shownFile << " -> " << p.shown << StateWords(p.plan.state, p.plan.conflicts) << " ("
-         << Count(marked, "marked line")
+    err_ << p.shownFile << " -> " << p.shown << StateWords(p.plan.state, p.plan.conflicts);
+    if (p.plan.state == OutputState::Adopted)
+      if (long differ = LinesDiffering(p.next, p.current.text); differ > 0)
+        err_ << "; " << differ << (differ == 1 ? " line differs" : " lines differ")
+             << " from the translation and " << (differ == 1 ? "counts" : "count")
+             << " as changed by hand";
+    err_ << " (" << Count(marked, "marked line")
          << (p.run.warnings > 0 ? ", " + Count(p.run.warnings, "warning") : "") << ")\n";
     ++translated_;
     marked_ += marked;
@@ -582,8 +623,12 @@ class Batch {
   std::string folder_;               ///< the output folder as this machine names it
   fs::path here_ = CurrentFolder();  ///< the current folder, which relative names start from
   Disk& disk_;
-  std::ostream& err_;
+  MessageTee err_;  ///< the report, with its last line kept
   RecordFolder* records_ = nullptr;
+  /// The sources whose last run failed, by output name, as the record folder
+  /// keeps them, and whether this run changed them.
+  std::map<std::string, FailedRun> failedRuns_;
+  bool failedRunsChanged_ = false;
   std::map<FileId, std::string> sources_;        ///< every source of the run, first name kept
   std::map<std::string, std::string> taken_;     ///< outputs already taken, by name
   std::map<std::string, std::string> existing_;  ///< the output folder's names, by lower case

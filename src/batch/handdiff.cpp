@@ -65,8 +65,13 @@ class HandDiff {
       case RecordRead::Good:
         break;
     }
-    out_ << UnifiedDiff(shown + " (as translated)", output.exists ? shown : NO_FILE,
-                        record.record.text, output.text);
+    // A deleted output's diff deletes OUT, as `git diff` shows it: a tab ends
+    // each label, so `patch -R` would make a file named after the whole
+    // label "OUT (as translated)" where OUT is to be made again.
+    if (!output.exists)
+      out_ << UnifiedDiff(shown, NO_FILE, record.record.text, output.text);
+    else
+      out_ << UnifiedDiff(shown + " (as translated)", shown, record.record.text, output.text);
   }
 
   void Fail(const std::string& message) {

@@ -849,3 +849,19 @@ std::vector<long> SharedLines(std::string_view base, std::string_view side) {
     return SharedLinesOf<std::int32_t>(base, side);
   return SharedLinesOf<std::int64_t>(base, side);
 }
+
+long LinesDiffering(std::string_view base, std::string_view side) {
+  const std::vector<long> shared = SharedLines(base, side);
+  const long baseLines = static_cast<long>(LineCount(base));
+  long differing = 0, nextBase = 0, added = 0;
+  for (long kept : shared) {
+    if (kept < 0) {
+      ++added;
+      continue;
+    }
+    differing += std::max(added, kept - nextBase);
+    added = 0;
+    nextBase = kept + 1;
+  }
+  return differing + std::max(added, baseLines - nextBase);
+}

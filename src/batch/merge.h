@@ -47,3 +47,7 @@ MergeResult Merge3(const std::string& base, const std::string& ours, const std::
 /// unchanged in a shortest line diff from `base` to `side` (lines compared
 /// as the merge compares them), or -1 for a line the side added or changed.
 std::vector<long> SharedLines(std::string_view base, std::string_view side);
+
+/// How many lines `side` changes of `base`: over each run of lines that a
+/// shortest line diff adds or deletes, the more of the two.
+long LinesDiffering(std::string_view base, std::string_view side);

@@ -358,3 +358,44 @@ std::optional<JournalEntry> DecodeJournal(std::string_view bytes, size_t limit) 
   entry->run = run;
   return entry;
 }
+
+namespace {
+
+constexpr std::string_view FAILED_RUNS_MAGIC = "zanto failed 1\n";
+
+}  // namespace
+
+// The failed runs: a gzip member whose data is a heading, then for each run
+// its output's name, its source and its message, each ended by a NUL (none
+// holds one).
+std::string EncodeFailedRuns(const std::vector<FailedRun>& runs) {
+  std::string body(FAILED_RUNS_MAGIC);
+  for (const FailedRun& run : runs)
+    for (const std::string* piece : {&run.output, &run.source, &run.message}) {
+      body += *piece;
+      body += '\0';
+    }
+  return Gzip(body);
+}
+
+std::optional<std::vector<FailedRun>> DecodeFailedRuns(std::string_view bytes) {
+  if (!LooksGzipped(bytes)) return std::nullopt;
+  Gunzipped member = Gunzip(bytes, MAX_FILE_BYTES);
+  if (!member.error.empty() || member.hasComment) return std::nullopt;
+  std::string_view body = member.data;
+  if (!body.starts_with(FAILED_RUNS_MAGIC)) return std::nullopt;
+  body.remove_prefix(FAILED_RUNS_MAGIC.size());
+  std::vector<FailedRun> runs;
+  while (!body.empty()) {
+    std::string pieces[3];
+    for (std::string& piece : pieces) {
+      size_t end = body.find('\0');
+      if (end == std::string_view::npos) return std::nullopt;
+      piece = body.substr(0, end);
+      body.remove_prefix(end + 1);
+    }
+    if (!IsOutputName(pieces[0])) return std::nullopt;
+    runs.push_back({std::move(pieces[0]), std::move(pieces[1]), std::move(pieces[2])});
+  }
+  return runs;
+}

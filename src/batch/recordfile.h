@@ -81,3 +81,18 @@ std::string EncodeJournalPieces(const JournalPieces& entry);
 /// form, its lengths, its sums, a name that is no output's name, data longer
 /// than `limit`).
 std::optional<JournalEntry> DecodeJournal(std::string_view bytes, size_t limit = MAX_JOURNAL_BYTES);
+
+/// The file of the record folder that notes the sources whose last run
+/// failed, until a run translates them.
+inline constexpr const char* FAILED_RUNS_NAME = ".zanto-failed";
+
+/// A source whose last run failed: its output's name, the source's path
+/// relative to the output folder, and the message that ended the run.
+struct FailedRun {
+  std::string output, source, message;
+  bool operator==(const FailedRun&) const = default;
+};
+
+std::string EncodeFailedRuns(const std::vector<FailedRun>& runs);
+/// The failed runs in the bytes; nothing when they fail any check.
+std::optional<std::vector<FailedRun>> DecodeFailedRuns(std::string_view bytes);

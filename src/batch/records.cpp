@@ -188,6 +188,20 @@ std::string RecordFolder::WriteRecord(const std::string& name, const RecordRef& 
   return WriteFile(Where::Records, name, Gzip(BodyPieces(record, heading)), CopyOf(permissions));
 }
 
+std::vector<FailedRun> RecordFolder::failedRuns() {
+  if (!recordsMade_) return {};
+  FileText file = disk_.read(Where::Records, FAILED_RUNS_NAME);
+  if (!file.exists || !file.error.empty()) return {};
+  return DecodeFailedRuns(file.text).value_or(std::vector<FailedRun>());
+}
+
+std::string RecordFolder::writeFailedRuns(const std::vector<FailedRun>& runs) {
+  // A run that wrote nothing into the folder makes no record folder for this.
+  if (!recordsMade_) return "";
+  if (runs.empty()) return disk_.clear(Where::Records, FAILED_RUNS_NAME);
+  return WriteFile(Where::Records, FAILED_RUNS_NAME, EncodeFailedRuns(runs), std::nullopt);
+}
+
 std::string RecordFolder::writeRecord(const std::string& name, const RecordRef& record,
                                       const std::optional<Permissions>& permissions) {
   std::string error = MakeRecordFolder();

@@ -99,6 +99,12 @@ class RecordFolder {
   /// journal then stays for the next run).
   std::string complete(const OutputUpdate& update);
 
+  /// The sources whose last run failed, as the folder notes them; none when
+  /// it notes none or its note cannot be read.
+  std::vector<FailedRun> failedRuns();
+  /// Notes the sources whose last run failed (none: the note goes). Empty,
+  /// or why not.
+  std::string writeFailedRuns(const std::vector<FailedRun>& runs);
   /// Writes the output's record alone, in place of the one it has.
   std::string writeRecord(const std::string& name, const RecordRef& record,
                           const std::optional<Permissions>& permissions);

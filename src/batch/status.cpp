@@ -23,6 +23,7 @@
 #include "batch/steering.h"
 #include "batch/tempfiles.h"
 #include "output/output.h"
+#include "support/bytehash.h"
 #include "support/fatal.h"
 #include "support/shownname.h"
 
@@ -42,21 +43,21 @@ class StatusReport {
 
   int run() {
     OpenFolder();
-    std::vector<std::string> names = options_.files.empty() ? RecordedOutputs() : NamedOutputs();
+    RecordsAsFound records(disk_, options_.dir);
+    records_ = &records;
+    for (FailedRun& run : records.failedRuns()) failedRuns_[run.output] = std::move(run);
+    std::vector<std::string> names = options_.files.empty() ? AllOutputs() : NamedOutputs();
     for (const std::string& name : names) GuardedShow(name);
     out_ << finished_ << " of " << names.size() << " outputs finished ("
          << Count(marked_, "marked line") << " left, " << Count(unknown_, "unknown word")
-         << " to check, " << Count(conflicts_, "conflict") << ").\n";
-    return conflicts_ > 0 || failed_ ? 1 : 0;
+         << " to check, " << Count(conflicts_, "conflict") << ", " << outOfDate_
+         << " out of date).\n";
+    return conflicts_ > 0 || failed_ || lastRunFailed_ ? 1 : 0;
   }
 
  private:
-  std::string RecordFolderShown() const { return ShownOutput(options_.dir, ".zanto"); }
-
   void OpenFolder() {
-    RequireFolder(folder_, options_.dir);
-    std::string error = disk_.openFolder(folder_);
-    if (!error.empty()) Fatal("Can't read the folder " + options_.dir + ": " + error + "\n");
+    OpenFolderToRead(disk_, folder_, options_.dir);
     // A run that writes into the folder holds it until its updates are
     // whole: the status waits for it rather than show one half made.
     if (!disk_.lockShared(false)) {
@@ -65,37 +66,14 @@ class StatusReport {
       if (!disk_.lockShared(true))
         Fatal("Can't read the folder " + options_.dir + ": " + SystemReason(errno) + "\n");
     }
-    switch (disk_.recordFolder(false, error)) {
-      case RecordFolderKind::Missing:
-        return;
-      case RecordFolderKind::Folder:
-        ReadJournal();
-        return;
-      case RecordFolderKind::SymbolicLink:
-        Fatal("Can't use " + RecordFolderShown() + ": it is a symbolic link\n");
-      case RecordFolderKind::NotAFolder:
-        Fatal("Can't use " + RecordFolderShown() + ": it is not a folder\n");
-      case RecordFolderKind::Unreadable:
-        Fatal("Can't use " + RecordFolderShown() + ": " + error + "\n");
-    }
   }
 
-  void ReadJournal() {
-    FileText journal = disk_.read(Where::Records, JOURNAL_NAME);
-    if (journal.errnum != 0)
-      Fatal("Can't read the journal " + ShownOutput(RecordFolderShown(), JOURNAL_NAME) + ": " +
-            journal.error + "\n");
-    if (journal.exists && journal.error.empty()) journal_ = DecodeJournal(journal.text);
-  }
-
-  /// Every output that has a record, by name.
-  std::vector<std::string> RecordedOutputs() {
-    std::vector<std::string> names;
-    std::string error;
-    std::vector<std::string> listed = disk_.list(Where::Records, error);
-    if (!error.empty()) Fatal("Can't read the folder " + RecordFolderShown() + ": " + error + "\n");
-    for (std::string& name : listed)
-      if (!IsOwnName(name)) names.push_back(std::move(name));
+  /// Every output that has a record, and every one whose source's last run
+  /// failed, by name.
+  std::vector<std::string> AllOutputs() {
+    std::vector<std::string> names = records_->outputs();
+    for (const auto& [name, run] : failedRuns_)
+      if (!std::binary_search(names.begin(), names.end(), name)) names.push_back(name);
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -113,28 +91,67 @@ class StatusReport {
     return names;
   }
 
-  /// The output's record, as the next run would find it.
-  RecordRead RecordOf(const std::string& name, const FileText& output) {
-    if (journal_ && journal_->name == name && output.exists && output.text == journal_->out)
-      return {RecordRead::Good, journal_->record, name, false, ""};
-    return RecordOfFile(disk_.read(Where::Records, name), name);
+  /// A path the record keeps, relative to the output folder, as seen from here.
+  std::string FromHere(const std::string& path) const {
+    return (fs::path(folder_) / path).lexically_normal().generic_string();
   }
 
   /// The path of the record's source as seen from here; nothing when it
   /// still exists or the record does not say.
   std::optional<std::string> GoneSource(const RecordRead& record) {
     if (record.kind != RecordRead::Good || record.record.source.empty()) return std::nullopt;
-    fs::path source = fs::path(folder_) / record.record.source;
-    std::error_code ec;
-    if (fs::exists(source, ec) || ec) return std::nullopt;
-    return source.lexically_normal().generic_string();
+    std::string source = FromHere(record.record.source);
+    FileText file = disk_.readSource(source);
+    if (file.exists) return std::nullopt;
+    return source;
+  }
+
+  /// Whether the file the translation read is as it was then.
+  bool Unchanged(const SourceInput& input) {
+    std::string path = FromHere(input.path);
+    auto [known, added] = read_.try_emplace(path);
+    if (added) {
+      FileText file = disk_.readSource(path);
+      if (file.exists && file.error.empty())
+        known->second = SourceInput{"", file.text.size(), HashBytes(file.text)};
+    }
+    return known->second && known->second->size == input.size && known->second->hash == input.hash;
+  }
+
+  /// The notes beside the output's state: its source gone, the files its
+  /// translation read changed since, the last run of its source failed.
+  std::vector<std::string> NotesOf(const std::string& name, const RecordRead& record) {
+    std::vector<std::string> notes;
+    std::optional<std::string> gone = GoneSource(record);
+    if (gone) notes.push_back("its source " + ShownName(*gone) + " is gone");
+    bool outOfDate = false;
+    if (record.kind == RecordRead::Good && !record.record.inputs.empty())
+      for (const SourceInput& input :
+           DecodeInputs(record.record.inputs).value_or(std::vector<SourceInput>())) {
+        if ((gone && input.path == record.record.source) || Unchanged(input)) continue;
+        notes.push_back("out of date: " + ShownName(FromHere(input.path)) +
+                        " changed since the last run");
+        outOfDate = true;
+      }
+    outOfDate_ += outOfDate;
+    auto failed = failedRuns_.find(name);
+    if (failed != failedRuns_.end()) {
+      notes.push_back("the last run failed: " + OneLine(failed->second.message));
+      lastRunFailed_ = true;
+    }
+    return notes;
+  }
+
+  /// The message as one line: quoted as a name is when it holds a control
+  /// character.
+  static std::string OneLine(std::string message) {
+    while (!message.empty() && message.back() == '\n') message.pop_back();
+    return ShownName(message);
   }
 
   std::string StateOf(const FileText& output, const RecordRead& record) {
     if (record.kind == RecordRead::Damaged) return "record damaged";
     if (output.exists && HasConflictMarkers(output.text)) return "conflicts not resolved";
-    if (std::optional<std::string> gone = GoneSource(record))
-      return "its source " + ShownName(*gone) + " is gone";
     if (!output.exists) return "not written";
     if (record.kind == RecordRead::Missing) return "no record";
     return output.text == record.record.text ? "as translated" : "changed by hand";
@@ -159,22 +176,24 @@ class StatusReport {
     FileText output = disk_.read(Where::Output, name);
     if (output.errnum != 0) Fatal("Can't read " + shown + ": " + output.error + "\n");
     if (!output.error.empty()) return Fail(shown, output.error);
-    RecordRead record = RecordOf(name, output);
+    RecordRead record = records_->of(name, output);
     if (record.kind == RecordRead::Unreadable)
-      Fatal("Can't read " + ShownOutput(RecordFolderShown(), name) + ": " + record.error + "\n");
+      Fatal("Can't read " + records_->shown(name) + ": " + record.error + "\n");
     failed_ = failed_ || record.kind == RecordRead::Damaged;
     long marked = CountMarkers(output.text);
     bool conflicted = HasConflictMarkers(output.text);
     std::string lines;
     long unknown = ListLines(shown, output.text, record, lines);
-    out_ << shown << ": " << StateOf(output, record) << " (" << Count(marked, "marked line")
-         << " left" << (unknown > 0 ? ", " + Count(unknown, "unknown word") + " to check" : "")
-         << ")\n"
+    std::vector<std::string> notes = NotesOf(name, record);
+    out_ << shown << ": " << StateOf(output, record);
+    for (const std::string& note : notes) out_ << "; " << note;
+    out_ << " (" << Count(marked, "marked line") << " left"
+         << (unknown > 0 ? ", " + Count(unknown, "unknown word") + " to check" : "") << ")\n"
          << lines;
     marked_ += marked;
     unknown_ += unknown;
     if (conflicted) conflicts_ += std::max(1L, CountConflicts(output.text));
-    if (output.exists && marked == 0 && !conflicted && unknown == 0) ++finished_;
+    if (output.exists && marked == 0 && !conflicted && unknown == 0 && notes.empty()) ++finished_;
   }
 
   /// The places of the record's lines, and for each line of the output the
@@ -251,10 +270,15 @@ class StatusReport {
   std::ostream& out_;
   std::ostream& err_;
   Disk& disk_;
-  std::optional<JournalEntry> journal_;
+  RecordsAsFound* records_ = nullptr;
+  std::map<std::string, FailedRun> failedRuns_;  ///< the sources whose last run failed, by output
+  /// The files translations read, as they are now, by path: their sizes and
+  /// hashes, none for a file that cannot be read.
+  std::map<std::string, std::optional<SourceInput>> read_;
   size_t finished_ = 0;
-  long marked_ = 0, unknown_ = 0, conflicts_ = 0;
-  bool failed_ = false;  ///< an output could not be read or has a damaged record
+  long marked_ = 0, unknown_ = 0, conflicts_ = 0, outOfDate_ = 0;
+  bool failed_ = false;         ///< an output could not be read or has a damaged record
+  bool lastRunFailed_ = false;  ///< the last run of a source failed
 };
 
 }  // namespace

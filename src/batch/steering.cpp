@@ -52,6 +52,7 @@ RecordsAsFound::RecordsAsFound(Disk& disk, const std::string& dir) : disk_(disk)
     case RecordFolderKind::Missing:
       return;
     case RecordFolderKind::Folder:
+      exists_ = true;
       break;
     case RecordFolderKind::SymbolicLink:
       Fatal("Can't use " + folder + ": it is a symbolic link\n");
@@ -80,6 +81,14 @@ RecordRead RecordsAsFound::of(const std::string& name, const FileText& output) {
   if (journal_ && journal_->name == name && output.exists && output.text == journal_->out)
     return {RecordRead::Good, journal_->record, name, false, ""};
   return RecordOfFile(disk_.read(Where::Records, name), name);
+}
+
+std::vector<FailedRun> RecordsAsFound::failedRuns() {
+  if (!exists_) return {};
+  FileText file = disk_.read(Where::Records, FAILED_RUNS_NAME);
+  if (!file.exists || !file.error.empty()) return {};
+  // A note that fails its checks is no note: the next run writes it anew.
+  return DecodeFailedRuns(file.text).value_or(std::vector<FailedRun>());
 }
 
 std::string RecordsAsFound::shown(const std::string& file) const {

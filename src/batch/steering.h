@@ -47,6 +47,8 @@ class RecordsAsFound {
   std::vector<std::string> outputs();
   /// The output's record, as the next run would find it beside `output`.
   RecordRead of(const std::string& name, const FileText& output);
+  /// The sources whose last run failed, as the record folder notes them.
+  std::vector<FailedRun> failedRuns();
   /// The record folder's file as messages show it: "vyr/.zanto/rm1.vyr".
   std::string shown(const std::string& file) const;
 
@@ -54,4 +56,5 @@ class RecordsAsFound {
   Disk& disk_;
   std::string shown_;  ///< the output folder as the user wrote it
   std::optional<JournalEntry> journal_;
+  bool exists_ = false;  ///< whether the record folder exists
 };

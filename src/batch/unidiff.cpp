@@ -126,5 +126,6 @@ std::string UnifiedDiff(const std::string& beforeLabel, const std::string& after
     }
   }
   if (hunks.empty()) return "";
-  return "--- " + beforeLabel + "\n+++ " + afterLabel + "\n" + hunks;
+  // A tab ends each name, so that `patch` takes a name with blanks whole.
+  return "--- " + beforeLabel + "\t\n+++ " + afterLabel + "\t\n" + hunks;
 }

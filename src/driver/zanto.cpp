@@ -12,6 +12,7 @@
 #include "batch/batch.h"
 #include "batch/handdiff.h"
 #include "batch/preview.h"
+#include "batch/rerunall.h"
 #include "batch/status.h"
 #include "batch/undo.h"
 #include "statements/translate.h"
@@ -35,6 +36,7 @@ struct Options {
   bool undo = false;               ///< --undo: merged outputs put back as they were
   std::vector<std::string> files;  ///< the files named, command files and patterns expanded
   long unmatched = 0;              ///< the patterns that matched no file
+  bool rerunAll = false;           ///< a batch with no file named: its records name them
 };
 
 /// The words that name a whole mode of the batch, each with its line of the
@@ -104,26 +106,39 @@ void CheckModes(const Options& options) {
     Fatal("--status, --diff and --undo each go alone, without --adopt or -n\n");
 }
 
+/// Ends the run: the word is no option of zanto's.
+[[noreturn]] void UnknownOption(const std::string& word, CommandLine& line,
+                                const std::string& program) {
+  line.progName = GetProgName(program.c_str());
+  Fatal("Unknown option " + word + ": zanto --help lists every mode\n" + UsageText(line));
+}
+
 /// Reads the switches, then the files named, into options; ends the run with
-/// the usage text when no file is named.
+/// the usage text when no file is named (a batch may name none).
 void ReadCommandLine(const std::vector<std::string>& args, CommandLine& line, Options& options,
                      std::ostream& err) {
   std::vector<std::string> words;
   for (const std::string& arg : args) {
     auto sw = std::find_if(std::begin(LONG_SWITCHES), std::end(LONG_SWITCHES),
                            [&arg](const LongSwitch& s) { return arg == s.word; });
-    if (sw == std::end(LONG_SWITCHES))
-      words.push_back(arg);
-    else
+    if (sw != std::end(LONG_SWITCHES))
       options.*(sw->flag) = true;
+    else if (&arg != &args[0] && arg.size() > 2 && arg.starts_with("--"))
+      UnknownOption(arg, line, args[0]);
+    else
+      words.push_back(arg);
   }
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
 
   int argc = getargs(line, static_cast<int>(words.size()), argv.data());
-  // Status, diff and undo look at the folder's outputs: the files are optional.
-  bool filesOptional = options.status || options.diff || options.undo;
+  // Status, diff and undo look at the folder's outputs, and a batch with no
+  // file named translates again the sources its folder's records name: the
+  // files are optional.
+  options.rerunAll =
+      argc <= 1 && !options.outDir.empty() && !options.status && !options.diff && !options.undo;
+  bool filesOptional = options.status || options.diff || options.undo || options.rerunAll;
   if (argc <= 1 && !filesOptional) ShowUsage(line);
   CheckModes(options);
   options.dryRun = options.dryRun || options.preview;
@@ -158,6 +173,7 @@ int Main(const std::vector<std::string>& args, std::ostream& outStream, std::ost
     if (options.status) return ShowStatus(batch, outStream, err);
     if (options.diff) return ShowHandWork(batch, outStream, err);
     if (options.undo) return PutBackMerges(batch, err);
+    if (options.rerunAll) batch.files = RecordedSources(batch, err);
     if (options.dryRun) return PreviewRun(batch, outStream, err);
     return TranslateAll(batch, err);
   }

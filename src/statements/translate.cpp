@@ -19,15 +19,17 @@
 #include "symbols/symbol.h"
 
 int Guarded(const std::function<int()>& work, std::ostream& outStream, std::ostream& err,
-            Output* gate) {
+            Output* gate, std::string* message) {
   try {
     return work();
   } catch (const FatalError& error) {
     if (gate) gate->flush();
     (error.stream == FatalStream::Output ? outStream : err) << error.message;
+    if (message) *message = error.message;
   } catch (const std::bad_alloc&) {
     if (gate) gate->flush();
     err << "Out of memory\n";
+    if (message) *message = "Out of memory\n";
   }
   return 1;
 }
@@ -57,7 +59,7 @@ FileRun TranslateOne(const std::string& name, std::ostream& outStream, std::ostr
         }
         return 0;
       },
-      outStream, err, &t.out);
+      outStream, err, &t.out, &run.fatal);
   run.warnings = t.warningCount;
   run.markedLines = t.out.markedLines;
   return run;

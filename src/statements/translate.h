@@ -22,6 +22,7 @@ struct FileRun {
   int status = 0;        ///< 0, or 1 after a fatal error
   long warnings = 0;     ///< the warnings the translation gave
   long markedLines = 0;  ///< the marked lines it wrote
+  std::string fatal;     ///< the message of the error that ended it, if one did
 };
 
 /// Translates one file in a translation of its own into outStream, with its
@@ -38,6 +39,7 @@ FileRun TranslateOne(const std::string& name, std::ostream& outStream, std::ostr
 
 /// Runs the work; a fatal error's message goes where it belongs (the stream
 /// it names: outStream or err), after what the gate, when given, held of the
-/// translation. Returns the work's status, or 1 after a fatal error.
+/// translation, and to `message` when given. Returns the work's status, or 1
+/// after a fatal error.
 int Guarded(const std::function<int()>& work, std::ostream& outStream, std::ostream& err,
-            Output* gate = nullptr);
+            Output* gate = nullptr, std::string* message = nullptr);

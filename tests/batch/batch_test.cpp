@@ -180,7 +180,9 @@ TEST_F(BatchTest, AWriteThatFailsKeepsTheOlderTranslationAndLeavesNoTemporary) {
   EXPECT_EQ(ReadFile("out/rm1.vyr"), "older\n");
   EXPECT_EQ(ReadFile("out/.zanto/rm1.vyr"), "older\n");
   EXPECT_EQ(Listing("out"), (std::vector<std::string>{".zanto", "rm1.vyr", "rm2.vyr"}));
-  EXPECT_EQ(Listing("out/.zanto"), (std::vector<std::string>{"rm1.vyr", "rm2.vyr"}));
+  // The record folder notes why the last run of rm1.cg failed.
+  EXPECT_EQ(Listing("out/.zanto"),
+            (std::vector<std::string>{".zanto-failed", "rm1.vyr", "rm2.vyr"}));
 }
 
 TEST_F(BatchTest, TemporariesOfAKilledRunGo) {

@@ -115,7 +115,8 @@ TEST_F(EverydayToolsTest, ALostRecordFolderIsToldTrulyAndAdoptedBack) {
   fs::rename("rm4.cg", "rm5.cg");
   EXPECT_EQ(Batch({"rm5.cg"}, err, "--adopt"), 0) << err;
   EXPECT_EQ(err,
-            "rm5.cg -> vyr/rm5.vyr adopted (1 marked line)\n"
+            "rm5.cg -> vyr/rm5.vyr adopted; 5 lines differ from the translation and count as "
+            "changed by hand (1 marked line)\n"
             "1 of 1 files translated, 1 marked line left, 0 warnings.\n");
   Write("rm1.cg", ":a\n:b\n:d\n");
   Write("rm5.cg", ":c\n:e\n");

@@ -325,7 +325,9 @@ TEST_F(BatchFaultsTest, RunningOutOfMemoryOverOneOutputFailsItsStatusLineAlone) 
   std::string expected;
   for (int room : {1, 3, 4, 5, 6})
     expected += "vyr/" + Name(room) + ".vyr: as translated (0 marked lines left)\n";
-  EXPECT_EQ(out.str(), expected + "5 of 6 outputs finished (0 marked lines left, 0 unknown words to check, 0 conflicts).\n");
+  EXPECT_EQ(out.str(), expected +
+                           "5 of 6 outputs finished (0 marked lines left, 0 unknown words to "
+                           "check, 0 conflicts, 0 out of date).\n");
 }
 
 TEST_F(BatchFaultsTest, RunningOutOfMemoryOverOneOutputFailsItsUndoAlone) {

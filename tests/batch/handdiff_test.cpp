@@ -157,12 +157,13 @@ TEST_F(HandDiffTest, TheReversedDiffGivesBackEachTranslationAndTheDiffTheHandWor
   EXPECT_EQ(Diff({}, diff, err), 0);
   EXPECT_EQ(err, "");
   EXPECT_EQ(Snapshot("vyr"), before) << "the diff changed the folder";
-  for (const auto& [name, change] : work)
-    EXPECT_NE(diff.find("--- vyr/" + name + " (as translated)\n"), std::string::npos) << name;
+  for (const auto& [name, change] : work) {
+    if (name == "rm2.vyr") continue;  // deleted: its diff deletes the output, below
+    EXPECT_NE(diff.find("--- vyr/" + name + " (as translated)\t\n"), std::string::npos) << name;
+  }
   EXPECT_EQ(diff.find("vyr/rm5.vyr"), std::string::npos) << "rm5 is as translated";
-  EXPECT_NE(diff.find("--- vyr/rm2.vyr (as translated)\n+++ /dev/null\n@@ -1,"), std::string::npos)
-      << diff;
-  EXPECT_NE(diff.find("--- vyr/rm3.vyr (as translated)\n+++ vyr/rm3.vyr\n@@ -1,"),
+  EXPECT_NE(diff.find("--- vyr/rm2.vyr\t\n+++ /dev/null\t\n@@ -1,"), std::string::npos) << diff;
+  EXPECT_NE(diff.find("--- vyr/rm3.vyr (as translated)\t\n+++ vyr/rm3.vyr\t\n@@ -1,"),
             std::string::npos)
       << diff;
 
@@ -187,7 +188,7 @@ TEST_F(HandDiffTest, AnUpdateLeftInTheJournalIsNoHandWork) {
   std::string out, err;
   EXPECT_EQ(Diff({}, out, err), 0);
   EXPECT_EQ(out,
-            "--- vyr/rm1.vyr (as translated)\n+++ vyr/rm1.vyr\n@@ -1,2 +1,2 @@\n"
+            "--- vyr/rm1.vyr (as translated)\t\n+++ vyr/rm1.vyr\t\n@@ -1,2 +1,2 @@\n"
             " ;;; rm1\n-(= _score 1)\n+(= _score 2)\n");
   // A run killed after it wrote the output, before it wrote its record.
   const std::string journal = EncodeJournal({"rm1.vyr", {newer, "../rm1.cg"}, newer});
@@ -199,7 +200,7 @@ TEST_F(HandDiffTest, AnUpdateLeftInTheJournalIsNoHandWork) {
   Write("vyr/rm1.vyr", newer + "; by hand\n");
   EXPECT_EQ(Diff({}, out, err), 0);
   EXPECT_EQ(out,
-            "--- vyr/rm1.vyr (as translated)\n+++ vyr/rm1.vyr\n@@ -1,2 +1,3 @@\n"
+            "--- vyr/rm1.vyr (as translated)\t\n+++ vyr/rm1.vyr\t\n@@ -1,2 +1,3 @@\n"
             " ;;; rm1\n-(= _score 1)\n+(= _score 2)\n+; by hand\n");
   EXPECT_EQ(Read("vyr/.zanto/.zanto-journal"), journal);
   EXPECT_EQ(RecordedText("rm1.vyr"), older);
@@ -227,9 +228,9 @@ TEST_F(HandDiffTest, NeverWaitsForARunThatHoldsTheFolder) {
   diff.join();
   EXPECT_TRUE(doneWhileHeld) << "the diff waited for the run holding the folder";
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(
-      out,
-      "--- vyr/rm1.vyr (as translated)\n+++ vyr/rm1.vyr\n@@ -1 +1,2 @@\n ;;; rm1\n+; by hand\n");
+  EXPECT_EQ(out,
+            "--- vyr/rm1.vyr (as translated)\t\n+++ vyr/rm1.vyr\t\n@@ -1 +1,2 @@\n ;;; rm1\n+; by "
+            "hand\n");
   EXPECT_EQ(err, kBanner);
 }
 
@@ -262,8 +263,8 @@ TEST_F(HandDiffTest, AnOutputOrRecordThatCannotBeReadFailsAloneAndTheOthersAreSh
     Write("vyr/" + name, ";;; " + std::string(room) + "\n; by hand\n");
   }
   auto shown = [](const char* room) {
-    return "--- vyr/" + std::string(room) + ".vyr (as translated)\n+++ vyr/" + room +
-           ".vyr\n@@ -1 +1,2 @@\n ;;; " + room + "\n+; by hand\n";
+    return "--- vyr/" + std::string(room) + ".vyr (as translated)\t\n+++ vyr/" + room +
+           ".vyr\t\n@@ -1 +1,2 @@\n ;;; " + room + "\n+; by hand\n";
   };
   struct Case {
     const char* what;

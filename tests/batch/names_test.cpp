@@ -88,7 +88,8 @@ TEST_F(NamesTest, StatusDiffAndUndoRefuseAnOutputNamedAsZantosOwnFileAndGoOn) {
   EXPECT_EQ(err, kBanner + "Can't read vyr/.zanto-journal" + reason);
   EXPECT_EQ(out,
             "vyr/rm1.vyr: as translated (0 marked lines left)\n"
-            "1 of 1 outputs finished (0 marked lines left, 0 unknown words to check, 0 conflicts).\n");
+            "1 of 1 outputs finished (0 marked lines left, 0 unknown words to check, 0 conflicts, "
+            "0 out of date).\n");
   EXPECT_EQ(Zanto({"--undo", "-ovyr", ".zanto-journal", "rm1.cg"}, out, err), 1);
   EXPECT_EQ(err, kBanner + "Can't put back vyr/.zanto-journal" + reason);
   Write("vyr/rm1.vyr", Read("vyr/rm1.vyr") + "; by hand\n");
@@ -111,8 +112,8 @@ TEST_F(NamesTest, AFileNameWithControlCharactersIsShownQuotedInTheBatchsLines) {
   Write("vyr/" + name, Read("vyr/" + name) + "; by hand\n");
   EXPECT_EQ(Zanto({"--diff", "-ovyr", name}, out, err), 0);
   EXPECT_TRUE(
-      out.starts_with("--- \"vyr/a\\033[31m\\nb.h\" (as translated)\n"
-                      "+++ \"vyr/a\\033[31m\\nb.h\"\n@@ "))
+      out.starts_with("--- \"vyr/a\\033[31m\\nb.h\" (as translated)\t\n"
+                      "+++ \"vyr/a\\033[31m\\nb.h\"\t\n@@ "))
       << out;
 }
 

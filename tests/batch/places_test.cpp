@@ -65,7 +65,7 @@ TEST_F(PlacesTest, MarkedLinesOfRoomsAndDefinitionFilesNameTheirSourceLines) {
             "vyr/rm1.vyr:21: ;============ goto top (from rm1.cg:5)\n"
             "vyr/rm1.vyr:23: flicker.lantern(3)) (unknown words from rm1.cg:7)\n"
             "0 of 2 outputs finished (3 marked lines left, 1 unknown word to check, "
-            "0 conflicts).\n");
+            "0 conflicts, 0 out of date).\n");
 }
 
 TEST_F(PlacesTest, HandLinesMoveAMarkedLineAndItKeepsItsPlace) {
@@ -84,7 +84,7 @@ TEST_F(PlacesTest, HandLinesMoveAMarkedLineAndItKeepsItsPlace) {
             "vyr/rm1.vyr:20: ;============ label :top (from rm1.cg:3)\n"
             "vyr/rm1.vyr:24: ;============ goto top ; a loop?\n"
             "0 of 2 outputs finished (4 marked lines left, 0 unknown words to check, "
-            "0 conflicts).\n");
+            "0 conflicts, 0 out of date).\n");
 }
 
 TEST_F(PlacesTest, AMergeBringsThePlacesOfTheNewTranslation) {
@@ -104,7 +104,7 @@ TEST_F(PlacesTest, AMergeBringsThePlacesOfTheNewTranslation) {
             "vyr/rm1.vyr:24: ;============ goto top (from rm1.cg:7)\n"
             "vyr/rm1.vyr:26: flicker.lantern(3)) (unknown words from rm1.cg:9)\n"
             "0 of 2 outputs finished (3 marked lines left, 1 unknown word to check, "
-            "0 conflicts).\n");
+            "0 conflicts, 0 out of date).\n");
 }
 
 TEST_F(PlacesTest, UnknownWordsCountUntilTheirLineIsChangedByHand) {
@@ -115,12 +115,12 @@ TEST_F(PlacesTest, UnknownWordsCountUntilTheirLineIsChangedByHand) {
             "vyr/rm1.vyr: as translated (0 marked lines left, 1 unknown word to check)\n"
             "vyr/rm1.vyr:17: flicker.lantern(3)) (unknown words from rm1.cg:3)\n"
             "0 of 1 outputs finished (0 marked lines left, 1 unknown word to check, "
-            "0 conflicts).\n");
+            "0 conflicts, 0 out of date).\n");
   Replace("vyr/rm1.vyr", "flicker.lantern(3))", "(Flicker lantern 3))");
   EXPECT_EQ(Status(),
             "vyr/rm1.vyr: changed by hand (0 marked lines left)\n"
             "1 of 1 outputs finished (0 marked lines left, 0 unknown words to check, "
-            "0 conflicts).\n");
+            "0 conflicts, 0 out of date).\n");
 }
 
 TEST_F(PlacesTest, ReplacingNamesOverTheWholeFolderDamagesNoRecord) {

@@ -144,16 +144,16 @@ TEST(UnifiedDiffTest, HunksAsDiffWritesThem) {
        "16\n end\n\\ No newline at end of file\n"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(UnifiedDiff("a", "b", before, c.after), "--- a\n+++ b\n" + c.diff) << c.after;
+    EXPECT_EQ(UnifiedDiff("a", "b", before, c.after), "--- a\t\n+++ b\t\n" + c.diff) << c.after;
   // One line on a side: its count is left out.
   EXPECT_EQ(UnifiedDiff("a", "b", std::string("x\n"), "y\n"),
-            "--- a\n+++ b\n@@ -1 +1 @@\n-x\n+y\n");
+            "--- a\t\n+++ b\t\n@@ -1 +1 @@\n-x\n+y\n");
   EXPECT_EQ(UnifiedDiff("a", "b", std::string("a\nx\n"), "a\ny\nz\n"),
-            "--- a\n+++ b\n@@ -1,2 +1,3 @@\n a\n-x\n+y\n+z\n");
+            "--- a\t\n+++ b\t\n@@ -1,2 +1,3 @@\n a\n-x\n+y\n+z\n");
   EXPECT_EQ(UnifiedDiff("a", "b", std::nullopt, "x\ny\n"),
-            "--- a\n+++ b\n@@ -0,0 +1,2 @@\n+x\n+y\n");
+            "--- a\t\n+++ b\t\n@@ -0,0 +1,2 @@\n+x\n+y\n");
   EXPECT_EQ(UnifiedDiff("a", "b", std::string("x\ny\n"), ""),
-            "--- a\n+++ b\n@@ -1,2 +0,0 @@\n-x\n-y\n");
+            "--- a\t\n+++ b\t\n@@ -1,2 +0,0 @@\n-x\n-y\n");
   EXPECT_EQ(UnifiedDiff("a", "b", before, before), "");
 }
 
@@ -202,7 +202,7 @@ TEST_F(PreviewTest, APreviewChangesNothingAndItsDiffGivesTheRunsOutputs) {
   EXPECT_EQ(previewErr, runErr) << "the preview's report is the run's";
   EXPECT_NE(runErr.find("rm1.cg -> vyr/rm1.vyr merged with the changes made by hand"),
             std::string::npos);
-  EXPECT_NE(diff.find("--- vyr/rm4.vyr\n+++ vyr/rm4.vyr (after the run)\n@@ -0,0 +1,"),
+  EXPECT_NE(diff.find("--- vyr/rm4.vyr\t\n+++ vyr/rm4.vyr (after the run)\t\n@@ -0,0 +1,"),
             std::string::npos);
   EXPECT_EQ(diff.find("vyr/rm2.vyr"), std::string::npos) << "rm2 is unchanged";
 
@@ -218,7 +218,7 @@ TEST_F(PreviewTest, APreviewMakesNoFolder) {
   std::string out, err;
   EXPECT_EQ(RunZanto({"zanto", "--dry-run", "-onew/vyr", "rm1.cg"}, out, err), 0);
   EXPECT_FALSE(fs::exists("new"));
-  EXPECT_NE(out.find("+++ new/vyr/rm1.vyr (after the run)\n@@ -0,0 +1,"), std::string::npos);
+  EXPECT_NE(out.find("+++ new/vyr/rm1.vyr (after the run)\t\n@@ -0,0 +1,"), std::string::npos);
 }
 
 }  // namespace

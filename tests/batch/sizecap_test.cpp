@@ -90,7 +90,8 @@ TEST_F(SizeCapTest, AnOutputPastTheCapIsRefusedByNameInEveryMode) {
        "rm1.cg -> vyr/rm1.vyr already recorded (0 marked lines)\n" + refused + summary},
       {{"--status", "-ovyr"},
        "vyr/rm1.vyr: as translated (0 marked lines left)\n"
-       "1 of 2 outputs finished (0 marked lines left, 0 unknown words to check, 0 conflicts).\n",
+       "1 of 2 outputs finished (0 marked lines left, 0 unknown words to check, 0 conflicts, 0 out "
+       "of date).\n",
        "Can't read vyr/rm2.vyr: " + kTooLarge + "\n"},
   };
   for (const Case& c : cases) {
@@ -126,7 +127,8 @@ TEST_F(SizeCapTest, ARecordWhoseTextIsPastTheCapIsDamaged) {
   EXPECT_EQ(Zanto({"--status", "-ovyr", "rm1.cg"}, out, err), 1);
   EXPECT_EQ(out,
             "vyr/rm1.vyr: record damaged (0 marked lines left)\n"
-            "1 of 1 outputs finished (0 marked lines left, 0 unknown words to check, 0 conflicts).\n");
+            "1 of 1 outputs finished (0 marked lines left, 0 unknown words to check, 0 conflicts, "
+            "0 out of date).\n");
   EXPECT_EQ(Zanto({"-ovyr", "rm1.cg"}, out, err), 1);
   EXPECT_EQ(err, kBanner +
                      "Can't write vyr/rm1.vyr: its record vyr/.zanto/rm1.vyr is damaged; zanto "

@@ -49,13 +49,15 @@ TEST_F(StatusTest, AnUpdateLeftInTheJournalCountsAsMade) {
   EXPECT_EQ(Status(out), 0);
   EXPECT_EQ(out,
             "vyr/rm1.vyr: changed by hand (0 marked lines left)\n"
-            "1 of 1 outputs finished (0 marked lines left, 0 unknown words to check, 0 conflicts).\n");
+            "1 of 1 outputs finished (0 marked lines left, 0 unknown words to check, 0 conflicts, "
+            "0 out of date).\n");
   const std::string journal = EncodeJournal({"rm1.vyr", {newer, "../rm1.cg"}, newer});
   ScratchDir::Write("vyr/.zanto/.zanto-journal", journal);
   EXPECT_EQ(Status(out), 0);
   EXPECT_EQ(out,
             "vyr/rm1.vyr: as translated (0 marked lines left)\n"
-            "1 of 1 outputs finished (0 marked lines left, 0 unknown words to check, 0 conflicts).\n");
+            "1 of 1 outputs finished (0 marked lines left, 0 unknown words to check, 0 conflicts, "
+            "0 out of date).\n");
   EXPECT_EQ(ScratchDir::Read("vyr/.zanto/.zanto-journal"), journal);
   EXPECT_EQ(DecodeRecord(ScratchDir::Read("vyr/.zanto/rm1.vyr")).record.text, older);
 }
@@ -71,7 +73,8 @@ TEST_F(StatusTest, AStrayMarkerOfACrLfFileIsAConflict) {
             "vyr/rm1.vyr: conflicts not resolved (1 marked line left)\n"
             "vyr/rm1.vyr:3: =======\n"
             "vyr/rm1.vyr:4: ;============ x\n"
-            "0 of 1 outputs finished (1 marked line left, 0 unknown words to check, 1 conflict).\n");
+            "0 of 1 outputs finished (1 marked line left, 0 unknown words to check, 1 conflict, 0 "
+            "out of date).\n");
 }
 
 TEST_F(StatusTest, ASourcePathFromARecordIsShownQuotedOnItsOwnLine) {
@@ -82,9 +85,10 @@ TEST_F(StatusTest, ASourcePathFromARecordIsShownQuotedOnItsOwnLine) {
   EXPECT_EQ(Status(out), 0);
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;
   EXPECT_EQ(out,
-            "vyr/rm4.vyr: its source \"gone\\n\\033[31mvyr/rm4.vyr:1: ;============ \" is gone "
-            "(0 marked lines left)\n"
-            "1 of 1 outputs finished (0 marked lines left, 0 unknown words to check, 0 conflicts).\n");
+            "vyr/rm4.vyr: as translated; its source \"gone\\n\\033[31mvyr/rm4.vyr:1: "
+            ";============ \" is gone (0 marked lines left)\n"
+            "0 of 1 outputs finished (0 marked lines left, 0 unknown words to check, 0 conflicts, "
+            "0 out of date).\n");
 }
 
 }  // namespace
@@ -118,7 +122,8 @@ TEST_F(StatusTest, WaitsForARunThatWritesIntoTheFolder) {
   status.join();
   EXPECT_EQ(out,
             "vyr/rm1.vyr: as translated (0 marked lines left)\n"
-            "1 of 1 outputs finished (0 marked lines left, 0 unknown words to check, 0 conflicts).\n");
+            "1 of 1 outputs finished (0 marked lines left, 0 unknown words to check, 0 conflicts, "
+            "0 out of date).\n");
   EXPECT_NE(err.str().find("Waiting for the zanto writing into vyr to finish\n"), std::string::npos)
       << err.str();
 }

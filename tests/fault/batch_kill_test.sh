@@ -184,6 +184,8 @@ def records(folder):
         return {}
     found = {}
     for name, data in files(folder).items():
+        if name == '.zanto-failed':
+            continue  # the note of the files whose last run failed
         held = record(data)
         found[name] = held[1] if held else None
     return found
