@@ -4,6 +4,7 @@
 
 struct Translation;
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,8 @@ void Assign(Translation& t, const char* name, const char* value);
 std::string QEX(std::string_view word);
 /// Writes the not-supported note when the name is a reserved QEX name.
 void CheckVar(Translation& t, std::string_view name);
+/// The reserved QEX names: the system variables and flags VYR does not have.
+std::span<const std::string_view> ReservedNames();
 /// Writes the marker, "not supported: ", the name and a line end.
 void NotSupported(Translation& t, std::string_view name);
 

@@ -17,9 +17,13 @@ struct CommandRow;
 /// A command handler: the command's symbol and its row of the command table.
 using Handler = void (*)(Translation& t, const Symbol& command, const CommandRow& row);
 
-/// One entry of the command table: the handler and up to three texts that a
-/// shared handler fits around the arguments.
+/// One entry of the command table: the command's usual declaration, the
+/// handler and up to three texts that a shared handler fits around the arguments.
 struct CommandRow {
+  /// The word a definition file usually declares for the number, with the
+  /// arguments the handler reads, as written after #action: "position(obj, num, num)".
+  /// The translator knows commands by number alone; the reference page shows this.
+  const char* usual;
   Handler run;
   const char* a = "";
   const char* b = "";

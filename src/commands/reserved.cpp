@@ -29,6 +29,10 @@ constexpr uint32_t kReservedLengths = [] {
 
 }  // namespace
 
+std::span<const std::string_view> ReservedNames() {
+  return kReserved;
+}
+
 void CheckVar(Translation& t, std::string_view name) {
   if (name.size() >= 32 || !(kReservedLengths >> name.size() & 1)) return;
   for (std::string_view reserved : kReserved) {

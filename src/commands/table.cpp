@@ -1,7 +1,7 @@
 // The command table: one row for each QEX command number 0 to 181, naming the
-// handler that translates it and the texts that a shared handler fits around
-// the arguments. Numbers that share a handler and its texts write the same
-// statement.
+// command's usual declaration, the handler that translates it and the texts
+// that a shared handler fits around the arguments. Numbers that share a
+// handler and its texts write the same statement.
 #include <array>
 
 #include "commands/handlers.h"
@@ -12,188 +12,188 @@ namespace {
 using namespace cmd;
 
 const std::array<CommandRow, COMMAND_COUNT> kCommands = {{
-    {Text, "(return)"},                                  // 0
-    {Name, "(Inc @", ")"},                               // 1
-    {Name, "(Dec @", ")"},                               // 2
-    {AssignVar},                                         // 3
-    {Dropped},                                           // 4
-    {TwoNames, "(+= ", " ", ")"},                        // 5
-    {TwoNames, "(+= ", " ", ")"},                        // 6
-    {TwoNames, "(-= ", " ", ")"},                        // 7
-    {TwoNames, "(-= ", " ", ")"},                        // 8
-    {Dropped},                                           // 9
-    {Dropped},                                           // 10
-    {Dropped},                                           // 11
-    {FlagTested, "(HaveMatch TRUE)", "(SetFlag "},       // 12
-    {FlagTested, "(HaveMatch FALSE)", "(ResetFlag "},    // 13
-    {Name, "(ToggleFlag ", ")"},                         // 14
-    {FlagTested, "(HaveMatch TRUE)", "(SetFlag "},       // 15
-    {FlagTested, "(HaveMatch FALSE)", "(ResetFlag "},    // 16
-    {Name, "(ToggleFlag ", ")"},                         // 17
-    {Name, "(theGame newRoom: ", ")"},                   // 18
-    {Name, "(theGame newRoom: ", ")"},                   // 19
-    {Name, "(Load SCRIPT ", ")"},                        // 20
-    {Name, "(Load SCRIPT ", ")"},                        // 21
-    {Name, "((ScriptID ", " 0) doit:)"},                 // 22
-    {Name, "((ScriptID ", " 0) doit:)"},                 // 23
-    {Name, "(Load PICTURE ", ")"},                       // 24
-    {Name, "(DrawPic ", " DISSOLVE)"},                   // 25
-    {Text, "(Refresh)"},                                 // 26
-    {Skip1},                                             // 27
-    {Name, "(DrawPic ", " DISSOLVE FALSE)"},             // 28
-    {Dropped},                                           // 29
-    {Name, "(Load VIEW ", ")"},                          // 30
-    {Name, "(Load VIEW ", ")"},                          // 31
-    {Skip1},                                             // 32
-    {ObjSend, "init:)"},                                 // 33
-    {Text, "(cast dispose:)"},                           // 34
-    {ObjSend, "show:)"},                                 // 35
-    {ObjSend, "hide:)"},                                 // 36
-    {ObjPosn, "posn: "},                                 // 37
-    {ObjPosn, "posn: "},                                 // 38
-    {Position},                                          // 39
-    {ObjPosn, "reposn: "},                               // 40
-    {ObjSet, "view: ", ")"},                             // 41
-    {ObjSet, "view: ", ")"},                             // 42
-    {ObjSet, "loop: ", ")"},                             // 43
-    {ObjSet, "loop: ", ")"},                             // 44
-    {ObjSend, "fixloop: TRUE)"},                         // 45
-    {ObjSend, "fixLoop: FALSE)"},                        // 46
-    {ObjSet, "cel: ", ")"},                              // 47
-    {ObjSet, "cel: ", ")"},                              // 48
-    {ObjQuery, " (", "lastCel:))"},                      // 49
-    {ObjQuery, "(", "cel?))"},                           // 50
-    {ObjQuery, "(", "loop?))"},                          // 51
-    {ObjQuery, "(", "view?))"},                          // 52
-    {ObjQuery, "(", "numLoops:))"},                      // 53
-    {ObjSet, "setPri: ", ")"},                           // 54
-    {ObjSet, "setPri: ", ")"},                           // 55
-    {ObjSend, "setPri: -1)"},                            // 56
-    {ObjQuery, " (", "priority?))"},                     // 57
-    {ObjSend, "stopUpd:)"},                              // 58
-    {ObjSend, "startUpd:)"},                             // 59
-    {ObjSend, "forceUpd:)"},                             // 60
-    {ObjSend, "ignoreHorizon:)"},                        // 61
-    {ObjSend, "ignoreHorizon: FALSE)"},                  // 62
-    {Name, "(curRoom horizon: ", ")"},                   // 63
-    {ObjSend, "illegalBits: onWater)"},                  // 64
-    {ObjSend, "illegalBits: onLand)"},                   // 65
-    {ObjSend, "illegalBits: $8000)"},                    // 66
-    {ObjSend, "ignoreActors:)"},                         // 67
-    {ObjSend, "ignoreActors: FALSE)"},                   // 68
-    {Distance},                                          // 69
-    {ObjSend, "setCycle: 0)"},                           // 70
-    {ObjSend, "setCycle:)"},                             // 71
-    {ObjSend, "cycleClass: Normal)"},                    // 72
-    {ObjSet, "setCycle: EndLoop ", ")"},                 // 73
-    {ObjSend, "cycleClass: Reverse)"},                   // 74
-    {ObjSet, "setCycle: BegLoop ", ")"},                 // 75
-    {ObjSet, "cycleSpeed: ", ")"},                       // 76
-    {ObjSend, "canMove: FALSE)"},                        // 77
-    {ObjSend, "canMove: TRUE)"},                         // 78
-    {ObjSet, "stepSize: ", ")"},                         // 79
-    {ObjSet, "moveSpeed: ", ")"},                        // 80
-    {MoveTo},                                            // 81
-    {MoveTo},                                            // 82
-    {Chase},                                             // 83
-    {ObjSend, "setMotion: Wander)"},                     // 84
-    {ObjSend, "setMotion: 0)"},                          // 85
-    {ObjSet, "setDirection: [direction ", "])"},         // 86
-    {ObjQuery, " (", "heading?))"},                      // 87
-    {ObjSend, "ignoreBlocks:)"},                         // 88
-    {ObjSend, "ignoreBlocks: FALSE)"},                   // 89
-    {Block},                                             // 90
-    {Text, "(Block dispose:)"},                          // 91
-    {Name, "(ego get: ", ")"},                           // 92
-    {Name, "(ego get: ", ")"},                           // 93
-    {Name, "(ego put: ", ")"},                           // 94
-    {TwoNames, "(ego put: ", " ", ")"},                  // 95
-    {TwoNames, "(ego put: ", " ", ")"},                  // 96
-    {Owner},                                             // 97
-    {Name, "(Load SOUND ", ")"},                         // 98
-    {TwoNames, "(Sound number: ", ", play: ", ")"},      // 99
-    {Text, "(Sound dispose:)"},                          // 100
-    {Print},                                             // 101
-    {PrintName},                                         // 102
-    {Display},                                           // 103
-    {DisplayName},                                       // 104
-    {Marked},                                            // 105
-    {Marked},                                            // 106
-    {Marked},                                            // 107
-    {Skip1},                                             // 108
-    {TwoNames, "(= foreText ", ")\n(= backText ", ")"},  // 109
-    {Name, "(ShakeScreen ", ")"},                        // 110
-    {Skip3},                                             // 111
-    {Text, "(StatusLine enable:)"},                      // 112
-    {Text, "(StatusLine disable:)"},                     // 113
-    {StrCpy},                                            // 114
-    {GetInput},                                          // 115
-    {Marked},                                            // 116
-    {Name, "(Parse (UserStr ", ") -sysSaidEvent-)\n"},   // 117
-    {GetNumber},                                         // 118
-    {Text, "(User canInput: FALSE)"},                    // 119
-    {Text, "(User canInput: TRUE)"},                     // 120
-    {SetKey},                                            // 121
-    {PicView},                                           // 122
-    {PicView},                                           // 123
-    {Text, "(inventory showSelf: ego)"},                 // 124
-    {Text, "(theGame save:)"},                           // 125
-    {Text, "(theGame restore:)"},                        // 126
-    {Dropped},                                           // 127
-    {Text, "(theGame restart:)"},                        // 128
-    {Marked},                                            // 129
-    {Random},                                            // 130
-    {Text, "(User canControl: FALSE)"},                  // 131
-    {Text, "(User canControl: TRUE)"},                   // 132
-    {Skip1},                                             // 133
-    {Marked},                                            // 134
-    {Dropped},                                           // 135
-    {Dropped},                                           // 136
-    {Dropped},                                           // 137
-    {Dropped},                                           // 138
-    {Dropped},                                           // 139
-    {Dropped},                                           // 140
-    {Dropped},                                           // 141
-    {Skip1},                                             // 142
-    {Skip1},                                             // 143
-    {Skip1},                                             // 144
-    {Dropped},                                           // 145
-    {Dropped},                                           // 146
-    {ObjPosn, "posn: "},                                 // 147
-    {ObjPosn, "posn: "},                                 // 148
-    {Dropped},                                           // 149
-    {Skip3},                                             // 150
-    {PrintAt},                                           // 151
-    {PrintNameAt},                                       // 152
-    {Skip1},                                             // 153
-    {Marked},                                            // 154
-    {Skip2},                                             // 155
-    {Skip1},                                             // 156
-    {Skip2},                                             // 157
-    {Dropped},                                           // 158
-    {Skip1},                                             // 159
-    {Skip1},                                             // 160
-    {Dropped},                                           // 161
-    {Marked},                                            // 162
-    {Dropped},                                           // 163
-    {Dropped},                                           // 164
-    {TwoNames, "(*= ", " ", ")"},                        // 165
-    {TwoNames, "(*= ", " ", ")"},                        // 166
-    {TwoNames, "(/= ", " ", ")"},                        // 167
-    {TwoNames, "(/= ", " ", ")"},                        // 168
-    {Text, "(cls)"},                                     // 169
-    {Skip1},                                             // 170
-    {Dropped},                                           // 171
-    {Dropped},                                           // 172
-    {Dropped},                                           // 173
-    {Skip1},                                             // 174
-    {Skip1},                                             // 175
-    {Dropped},                                           // 176
-    {Dropped},                                           // 177
-    {Dropped},                                           // 178
-    {Skip4},                                             // 179
-    {Skip2},                                             // 180
-    {Skip2},                                             // 181
+    {"return()", Text, "(return)"},                                                      // 0
+    {"increment(var)", Name, "(Inc @", ")"},                                             // 1
+    {"decrement(var)", Name, "(Dec @", ")"},                                             // 2
+    {"assignn(var, num)", AssignVar},                                                    // 3
+    {"assignv()", Dropped},                                                              // 4
+    {"addn(var, num)", TwoNames, "(+= ", " ", ")"},                                      // 5
+    {"addv(var, var)", TwoNames, "(+= ", " ", ")"},                                      // 6
+    {"subn(var, num)", TwoNames, "(-= ", " ", ")"},                                      // 7
+    {"subv(var, var)", TwoNames, "(-= ", " ", ")"},                                      // 8
+    {"lindirectv()", Dropped},                                                           // 9
+    {"rindirect()", Dropped},                                                            // 10
+    {"lindirectn()", Dropped},                                                           // 11
+    {"set(flag)", FlagTested, "(HaveMatch TRUE)", "(SetFlag "},                          // 12
+    {"reset(flag)", FlagTested, "(HaveMatch FALSE)", "(ResetFlag "},                     // 13
+    {"toggle(flag)", Name, "(ToggleFlag ", ")"},                                         // 14
+    {"set.v(var)", FlagTested, "(HaveMatch TRUE)", "(SetFlag "},                         // 15
+    {"reset.v(var)", FlagTested, "(HaveMatch FALSE)", "(ResetFlag "},                    // 16
+    {"toggle.v(var)", Name, "(ToggleFlag ", ")"},                                        // 17
+    {"new.room(num)", Name, "(theGame newRoom: ", ")"},                                  // 18
+    {"new.room.v(var)", Name, "(theGame newRoom: ", ")"},                                // 19
+    {"load.logics(num)", Name, "(Load SCRIPT ", ")"},                                    // 20
+    {"load.logics.v(var)", Name, "(Load SCRIPT ", ")"},                                  // 21
+    {"call(num)", Name, "((ScriptID ", " 0) doit:)"},                                    // 22
+    {"call.v(var)", Name, "((ScriptID ", " 0) doit:)"},                                  // 23
+    {"load.pic(var)", Name, "(Load PICTURE ", ")"},                                      // 24
+    {"draw.pic(var)", Name, "(DrawPic ", " DISSOLVE)"},                                  // 25
+    {"show.pic()", Text, "(Refresh)"},                                                   // 26
+    {"discard.pic(var)", Skip1},                                                         // 27
+    {"overlay.pic(var)", Name, "(DrawPic ", " DISSOLVE FALSE)"},                         // 28
+    {"show.pri.screen()", Dropped},                                                      // 29
+    {"load.view(num)", Name, "(Load VIEW ", ")"},                                        // 30
+    {"load.view.v(var)", Name, "(Load VIEW ", ")"},                                      // 31
+    {"discard.view(num)", Skip1},                                                        // 32
+    {"animate.obj(obj)", ObjSend, "init:)"},                                             // 33
+    {"unanimate.all()", Text, "(cast dispose:)"},                                        // 34
+    {"draw(obj)", ObjSend, "show:)"},                                                    // 35
+    {"erase(obj)", ObjSend, "hide:)"},                                                   // 36
+    {"position(obj, num, num)", ObjPosn, "posn: "},                                      // 37
+    {"position.v(obj, var, var)", ObjPosn, "posn: "},                                    // 38
+    {"get.posn(obj, var, var)", Position},                                               // 39
+    {"reposition(obj, var, var)", ObjPosn, "reposn: "},                                  // 40
+    {"set.view(obj, num)", ObjSet, "view: ", ")"},                                       // 41
+    {"set.view.v(obj, var)", ObjSet, "view: ", ")"},                                     // 42
+    {"set.loop(obj, num)", ObjSet, "loop: ", ")"},                                       // 43
+    {"set.loop.v(obj, var)", ObjSet, "loop: ", ")"},                                     // 44
+    {"fix.loop(obj)", ObjSend, "fixloop: TRUE)"},                                        // 45
+    {"release.loop(obj)", ObjSend, "fixLoop: FALSE)"},                                   // 46
+    {"set.cel(obj, num)", ObjSet, "cel: ", ")"},                                         // 47
+    {"set.cel.v(obj, var)", ObjSet, "cel: ", ")"},                                       // 48
+    {"last.cel(obj, var)", ObjQuery, " (", "lastCel:))"},                                // 49
+    {"current.cel(obj, var)", ObjQuery, "(", "cel?))"},                                  // 50
+    {"current.loop(obj, var)", ObjQuery, "(", "loop?))"},                                // 51
+    {"current.view(obj, var)", ObjQuery, "(", "view?))"},                                // 52
+    {"number.of.loops(obj, var)", ObjQuery, "(", "numLoops:))"},                         // 53
+    {"set.priority(obj, num)", ObjSet, "setPri: ", ")"},                                 // 54
+    {"set.priority.v(obj, var)", ObjSet, "setPri: ", ")"},                               // 55
+    {"release.priority(obj)", ObjSend, "setPri: -1)"},                                   // 56
+    {"get.priority(obj, var)", ObjQuery, " (", "priority?))"},                           // 57
+    {"stop.update(obj)", ObjSend, "stopUpd:)"},                                          // 58
+    {"start.update(obj)", ObjSend, "startUpd:)"},                                        // 59
+    {"force.update(obj)", ObjSend, "forceUpd:)"},                                        // 60
+    {"ignore.horizon(obj)", ObjSend, "ignoreHorizon:)"},                                 // 61
+    {"observe.horizon(obj)", ObjSend, "ignoreHorizon: FALSE)"},                          // 62
+    {"set.horizon(num)", Name, "(curRoom horizon: ", ")"},                               // 63
+    {"object.on.water(obj)", ObjSend, "illegalBits: onWater)"},                          // 64
+    {"object.on.land(obj)", ObjSend, "illegalBits: onLand)"},                            // 65
+    {"object.on.anything(obj)", ObjSend, "illegalBits: $8000)"},                         // 66
+    {"ignore.objs(obj)", ObjSend, "ignoreActors:)"},                                     // 67
+    {"observe.objs(obj)", ObjSend, "ignoreActors: FALSE)"},                              // 68
+    {"distance(obj, obj, var)", Distance},                                               // 69
+    {"stop.cycling(obj)", ObjSend, "setCycle: 0)"},                                      // 70
+    {"start.cycling(obj)", ObjSend, "setCycle:)"},                                       // 71
+    {"normal.cycle(obj)", ObjSend, "cycleClass: Normal)"},                               // 72
+    {"end.of.loop(obj, flag)", ObjSet, "setCycle: EndLoop ", ")"},                       // 73
+    {"reverse.cycle(obj)", ObjSend, "cycleClass: Reverse)"},                             // 74
+    {"reverse.loop(obj, flag)", ObjSet, "setCycle: BegLoop ", ")"},                      // 75
+    {"cycle.time(obj, var)", ObjSet, "cycleSpeed: ", ")"},                               // 76
+    {"stop.motion(obj)", ObjSend, "canMove: FALSE)"},                                    // 77
+    {"start.motion(obj)", ObjSend, "canMove: TRUE)"},                                    // 78
+    {"step.size(obj, var)", ObjSet, "stepSize: ", ")"},                                  // 79
+    {"step.time(obj, var)", ObjSet, "moveSpeed: ", ")"},                                 // 80
+    {"move.obj(obj, num, num, num, flag)", MoveTo},                                      // 81
+    {"move.obj.v(obj, var, var, var, flag)", MoveTo},                                    // 82
+    {"follow.ego(obj, num, flag)", Chase},                                               // 83
+    {"wander(obj)", ObjSend, "setMotion: Wander)"},                                      // 84
+    {"normal.motion(obj)", ObjSend, "setMotion: 0)"},                                    // 85
+    {"set.dir(obj, var)", ObjSet, "setDirection: [direction ", "])"},                    // 86
+    {"get.dir(obj, var)", ObjQuery, " (", "heading?))"},                                 // 87
+    {"ignore.blocks(obj)", ObjSend, "ignoreBlocks:)"},                                   // 88
+    {"observe.blocks(obj)", ObjSend, "ignoreBlocks: FALSE)"},                            // 89
+    {"block(num, num, num, num)", Block},                                                // 90
+    {"unblock()", Text, "(Block dispose:)"},                                             // 91
+    {"get(item)", Name, "(ego get: ", ")"},                                              // 92
+    {"get.v(var)", Name, "(ego get: ", ")"},                                             // 93
+    {"drop(item)", Name, "(ego put: ", ")"},                                             // 94
+    {"put(item, var)", TwoNames, "(ego put: ", " ", ")"},                                // 95
+    {"put.v(var, var)", TwoNames, "(ego put: ", " ", ")"},                               // 96
+    {"get.room.v(var, var)", Owner},                                                     // 97
+    {"load.sound(num)", Name, "(Load SOUND ", ")"},                                      // 98
+    {"sound(num, flag)", TwoNames, "(Sound number: ", ", play: ", ")"},                  // 99
+    {"stop.sound()", Text, "(Sound dispose:)"},                                          // 100
+    {"print(msg)", Print},                                                               // 101
+    {"print.v(var)", PrintName},                                                         // 102
+    {"display(num, num, msg)", Display},                                                 // 103
+    {"display.v(var, var, var)", DisplayName},                                           // 104
+    {"clear.lines(num, num, num)", Marked},                                              // 105
+    {"text.screen()", Marked},                                                           // 106
+    {"graphics()", Marked},                                                              // 107
+    {"set.cursor.char(msg)", Skip1},                                                     // 108
+    {"set.text.attribute(num, num)", TwoNames, "(= foreText ", ")\n(= backText ", ")"},  // 109
+    {"shake.screen(num)", Name, "(ShakeScreen ", ")"},                                   // 110
+    {"configure.screen(num, num, num)", Skip3},                                          // 111
+    {"status.line.on()", Text, "(StatusLine enable:)"},                                  // 112
+    {"status.line.off()", Text, "(StatusLine disable:)"},                                // 113
+    {"set.string(str, msg)", StrCpy},                                                    // 114
+    {"get.string(str, msg, num, num, num)", GetInput},                                   // 115
+    {"word.to.string(str, word)", Marked},                                               // 116
+    {"parse(str)", Name, "(Parse (UserStr ", ") -sysSaidEvent-)\n"},                     // 117
+    {"get.num(msg, var)", GetNumber},                                                    // 118
+    {"prevent.input()", Text, "(User canInput: FALSE)"},                                 // 119
+    {"accept.input()", Text, "(User canInput: TRUE)"},                                   // 120
+    {"set.key(num, num, ctl)", SetKey},                                                  // 121
+    {"add.to.pic(num, num, num, num, num, num, num)", PicView},                          // 122
+    {"add.to.pic.v(var, var, var, var, var, var, var)", PicView},                        // 123
+    {"status()", Text, "(inventory showSelf: ego)"},                                     // 124
+    {"save.game()", Text, "(theGame save:)"},                                            // 125
+    {"restore.game()", Text, "(theGame restore:)"},                                      // 126
+    {"init.disk()", Dropped},                                                            // 127
+    {"restart.game()", Text, "(theGame restart:)"},                                      // 128
+    {"show.obj(num)", Marked},                                                           // 129
+    {"random(num, num, var)", Random},                                                   // 130
+    {"program.control()", Text, "(User canControl: FALSE)"},                             // 131
+    {"player.control()", Text, "(User canControl: TRUE)"},                               // 132
+    {"obj.status.v(var)", Skip1},                                                        // 133
+    {"quit(num)", Marked},                                                               // 134
+    {"show.mem()", Dropped},                                                             // 135
+    {"pause()", Dropped},                                                                // 136
+    {"echo.line()", Dropped},                                                            // 137
+    {"cancel.line()", Dropped},                                                          // 138
+    {"init.joy()", Dropped},                                                             // 139
+    {"toggle.monitor()", Dropped},                                                       // 140
+    {"version()", Dropped},                                                              // 141
+    {"script.size(num)", Skip1},                                                         // 142
+    {"set.game.id(msg)", Skip1},                                                         // 143
+    {"log(msg)", Skip1},                                                                 // 144
+    {"set.scan.start()", Dropped},                                                       // 145
+    {"reset.scan.start()", Dropped},                                                     // 146
+    {"reposition.to(obj, num, num)", ObjPosn, "posn: "},                                 // 147
+    {"reposition.to.v(obj, var, var)", ObjPosn, "posn: "},                               // 148
+    {"trace.on()", Dropped},                                                             // 149
+    {"trace.info(num, num, num)", Skip3},                                                // 150
+    {"print.at(msg, num, num, num)", PrintAt},                                           // 151
+    {"print.at.v(var, num, num, num)", PrintNameAt},                                     // 152
+    {"discard.view.v(var)", Skip1},                                                      // 153
+    {"clear.text.rect(num, num, num, num, num)", Marked},                                // 154
+    {"set.upper.left(num, num)", Skip2},                                                 // 155
+    {"set.menu(msg)", Skip1},                                                            // 156
+    {"set.menu.item(msg, ctl)", Skip2},                                                  // 157
+    {"submit.menu()", Dropped},                                                          // 158
+    {"enable.item(ctl)", Skip1},                                                         // 159
+    {"disable.item(ctl)", Skip1},                                                        // 160
+    {"menu.input()", Dropped},                                                           // 161
+    {"show.obj.v(var)", Marked},                                                         // 162
+    {"open.dialogue()", Dropped},                                                        // 163
+    {"close.dialogue()", Dropped},                                                       // 164
+    {"mul.n(var, num)", TwoNames, "(*= ", " ", ")"},                                     // 165
+    {"mul.v(var, var)", TwoNames, "(*= ", " ", ")"},                                     // 166
+    {"div.n(var, num)", TwoNames, "(/= ", " ", ")"},                                     // 167
+    {"div.v(var, var)", TwoNames, "(/= ", " ", ")"},                                     // 168
+    {"close.window()", Text, "(cls)"},                                                   // 169
+    {"set.simple(str)", Skip1},                                                          // 170
+    {"push.script()", Dropped},                                                          // 171
+    {"pop.script()", Dropped},                                                           // 172
+    {"hold.key()", Dropped},                                                             // 173
+    {"set.pri.base(num)", Skip1},                                                        // 174
+    {"discard.sound(num)", Skip1},                                                       // 175
+    {"hide.mouse()", Dropped},                                                           // 176
+    {"allow.menu()", Dropped},                                                           // 177
+    {"show.mouse()", Dropped},                                                           // 178
+    {"fence.mouse(num, num, num, num)", Skip4},                                          // 179
+    {"mouse.posn(var, var)", Skip2},                                                     // 180
+    {"release.key(arg, arg)", Skip2},                                                    // 181
 }};
 
 }  // namespace

@@ -16,6 +16,13 @@ struct Translation;
 /// writes it, in negated form when negate is set.
 void Test(Translation& t, int negate, CondText& text);
 
+/// The test words are numbered 1 to TEST_COUNT; any other number is a bad test.
+constexpr int TEST_COUNT = 18;
+
+/// The usual declaration of the test number, as written after #test:
+/// "equaln(var, num)"; null outside 1 to TEST_COUNT.
+const char* UsualTest(int number);
+
 /// A variable, alone or compared with a value: "(op var value)".
 class VarTest {
  public:

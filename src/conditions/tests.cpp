@@ -1,6 +1,7 @@
 // The tests of a condition: the dispatch from a test word to its reader, the
 // reading of each test's operands and the VYR form each test writes. Test words are known
-// only by their numbers (1 to 18), which a definition file gives them.
+// only by their numbers (1 to 18), which a definition file gives them; the
+// table keeps the usual declaration of each number for the reference page.
 #include <array>
 #include <optional>
 
@@ -76,6 +77,7 @@ using Reader = void (*)(Translation& t, int number, int negate, CondText& text);
 
 /// How a test word of one number is read.
 struct TestKind {
+  const char* usual;  ///< the usual declaration, as written after #test
   Reader read;
   bool negatesItself;  ///< the test writes its own negation (else it is framed by "(not")
 };
@@ -94,25 +96,25 @@ void Read(Translation& t, int, int, CondText& text) {
 }
 
 /// The test words by number, 1 to 18.
-constexpr std::array<TestKind, 18> kTests = {{
-    {ReadCompare, true},         // 1
-    {ReadCompare, true},         // 2
-    {ReadCompare, true},         // 3
-    {ReadCompare, true},         // 4
-    {ReadCompare, true},         // 5
-    {ReadCompare, true},         // 6
-    {ReadSet, true},             // 7
-    {ReadSet, true},             // 8
-    {Read<HasTest>, false},      // 9
-    {Read<RoomTest>, false},     // 10
-    {Read<PosnTest>, false},     // 11
-    {Read<ControlTest>, false},  // 12
-    {Read<KeyTest>, false},      // 13
-    {Read<SaidTest>, false},     // 14
-    {Read<StrCmp>, false},       // 15
-    {Read<InBoxTest>, false},    // 16
-    {Read<CenterTest>, false},   // 17
-    {Read<RightTest>, false},    // 18
+constexpr std::array<TestKind, TEST_COUNT> kTests = {{
+    {"equaln(var, num)", ReadCompare, true},                            // 1
+    {"equalv(var, var)", ReadCompare, true},                            // 2
+    {"lessn(var, num)", ReadCompare, true},                             // 3
+    {"lessv(var, var)", ReadCompare, true},                             // 4
+    {"greatern(var, num)", ReadCompare, true},                          // 5
+    {"greaterv(var, var)", ReadCompare, true},                          // 6
+    {"isset(flag)", ReadSet, true},                                     // 7
+    {"issetv(var)", ReadSet, true},                                     // 8
+    {"has(item)", Read<HasTest>, false},                                // 9
+    {"obj.in.room(item, var)", Read<RoomTest>, false},                  // 10
+    {"posn(obj, num, num, num, num)", Read<PosnTest>, false},           // 11
+    {"controller(ctl)", Read<ControlTest>, false},                      // 12
+    {"have.key()", Read<KeyTest>, false},                               // 13
+    {"said(words)", Read<SaidTest>, false},                             // 14
+    {"compare.strings(str, str)", Read<StrCmp>, false},                 // 15
+    {"obj.in.box(obj, num, num, num, num)", Read<InBoxTest>, false},    // 16
+    {"center.posn(obj, num, num, num, num)", Read<CenterTest>, false},  // 17
+    {"right.posn(obj, num, num, num, num)", Read<RightTest>, false},    // 18
 }};
 
 }  // namespace
@@ -122,14 +124,17 @@ void Test(Translation& t, int negate, CondText& text) {
   const Symbol* symbol = Lookup(t, t.token);
   if (symbol && symbol->type == T_VAR) return VarTest(t, negate).render(text);
   if (symbol && symbol->type == T_FLAG) return FlagTest(t, negate).render(text);
-  if (!symbol || symbol->type != T_TEST || symbol->value < 1 ||
-      symbol->value > static_cast<int>(kTests.size()))
+  if (!symbol || symbol->type != T_TEST || symbol->value < 1 || symbol->value > TEST_COUNT)
     BadTest(t);
   const TestKind& kind = kTests[symbol->value - 1];
   if (!negate || kind.negatesItself) return kind.read(t, symbol->value, negate, text);
   text << "(not\n";
   kind.read(t, symbol->value, negate, text);
   text << "\n)";
+}
+
+const char* UsualTest(int number) {
+  return number >= 1 && number <= TEST_COUNT ? kTests[number - 1].usual : nullptr;
 }
 
 VarTest::VarTest(Translation& t, int negate) : var(t.token) {
