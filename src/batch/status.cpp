@@ -124,11 +124,12 @@ class StatusReport {
     std::vector<std::string> notes;
     std::optional<std::string> gone = GoneSource(record);
     if (gone) notes.push_back("its source " + ShownName(*gone) + " is gone");
+    // With its source gone, what the output came from is not there to compare.
     bool outOfDate = false;
-    if (record.kind == RecordRead::Good && !record.record.inputs.empty())
+    if (record.kind == RecordRead::Good && !record.record.inputs.empty() && !gone)
       for (const SourceInput& input :
            DecodeInputs(record.record.inputs).value_or(std::vector<SourceInput>())) {
-        if ((gone && input.path == record.record.source) || Unchanged(input)) continue;
+        if (Unchanged(input)) continue;
         notes.push_back("out of date: " + ShownName(FromHere(input.path)) +
                         " changed since the last run");
         outOfDate = true;
