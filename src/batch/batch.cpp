@@ -47,10 +47,10 @@ namespace {
 /// file compare equal.
 using FileId = std::pair<dev_t, ino_t>;
 
-std::optional<FileId> IdOf(const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) return std::nullopt;
-  return FileId{st.st_dev, st.st_ino};
+std::optional<FileId> IdOf(Disk& disk, const std::string& path) {
+  FileStamp stamp = disk.stampSource(path);
+  if (!stamp.exists) return std::nullopt;
+  return FileId{stamp.device, stamp.inode};
 }
 
 /// A name as this machine names it: a backslash separates folders.
@@ -63,9 +63,9 @@ std::string HostPath(std::string name) {
 /// it stands for none, its name as a path (./rm1.cg is rm1.cg).
 using FileKey = std::variant<FileId, std::string>;
 
-FileKey KeyOf(const std::string& file) {
+FileKey KeyOf(Disk& disk, const std::string& file) {
   if (auto path = ResolveDosPath(file))
-    if (auto id = IdOf(*path)) return *id;
+    if (auto id = IdOf(disk, *path)) return *id;
   return fs::path(HostPath(file)).lexically_normal().string();
 }
 
@@ -81,11 +81,11 @@ std::string Shown(const std::string& dir, const std::string& name) {
 }
 
 /// Whether the source file is past the cap: its translation would be too.
-bool SourceTooLarge(const std::string& file) {
+bool SourceTooLarge(Disk& disk, const std::string& file) {
   std::optional<std::string> path = ResolveDosPath(file);
-  struct stat st;
-  return path && stat(path->c_str(), &st) == 0 &&
-         static_cast<uintmax_t>(st.st_size) > MAX_FILE_BYTES;
+  if (!path) return false;
+  FileStamp stamp = disk.stampSource(*path);
+  return stamp.exists && static_cast<uintmax_t>(stamp.size) > MAX_FILE_BYTES;
 }
 
 /// The source's path relative to the output folder, as the record keeps it;
@@ -157,7 +157,7 @@ class Batch {
     warnings_ = options.earlierWarnings;
     std::set<FileKey> named;
     for (const std::string& file : options.files) {
-      FileKey key = KeyOf(file);
+      FileKey key = KeyOf(disk_, file);
       if (!named.insert(key).second) continue;
       files_.push_back(file);
       if (auto* id = std::get_if<FileId>(&key)) sources_.emplace(*id, file);
@@ -243,7 +243,7 @@ class Batch {
       return false;
     }
     taken_.emplace(p.name, p.file);
-    if (SourceTooLarge(p.file)) {
+    if (SourceTooLarge(disk_, p.file)) {
       err << "Can't translate " << p.shownFile << ": " << TooLargeReason() << "\n";
       return false;
     }

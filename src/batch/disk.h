@@ -58,6 +58,8 @@ enum class Where { Output, Records, Kept };
 /// The file at the path, read whole (no more than the largest file the
 /// batch reads).
 FileText ReadHostFile(const std::string& path);
+/// The stamp of the file at the path; `exists` is false when there is none.
+FileStamp StampHostFile(const std::string& path);
 
 /// What the record folder is.
 enum class RecordFolderKind { Missing, Folder, SymbolicLink, NotAFolder, Unreadable };
@@ -101,6 +103,9 @@ class Disk {
   /// A file a translation reads, anywhere (a source, a file it includes),
   /// by its path as this machine names it, relative to the current folder.
   virtual FileText readSource(const std::string& path) { return ReadHostFile(path); }
+  /// The stamp of such a file (its device and inode tell one file named two
+  /// ways; its size, a file past the cap).
+  virtual FileStamp stampSource(const std::string& path) { return StampHostFile(path); }
   /// The names in the folder: none when it does not exist; `error` says why
   /// it could not be listed, when it could not.
   virtual std::vector<std::string> list(Where where, std::string& error) = 0;

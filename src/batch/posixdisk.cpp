@@ -184,6 +184,12 @@ int PosixDisk::OpenToRead(Where where, const std::string& name, FileText& file) 
   return -1;
 }
 
+FileStamp StampHostFile(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return {};
+  return {true, st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
+}
+
 FileText ReadHostFile(const std::string& path) {
   FileText file;
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

@@ -96,26 +96,33 @@ class StatusReport {
     return (fs::path(folder_) / path).lexically_normal().generic_string();
   }
 
+  /// The file a translation read as it is now: its size and hash, none when
+  /// it does not exist or is no file to read; read once a run. A file the
+  /// system fails to read ends the status: it may well be as it was.
+  const std::optional<SourceInput>& Now(const std::string& path) {
+    auto [known, added] = read_.try_emplace(path);
+    if (added) {
+      FileText file = disk_.readSource(path);
+      if (file.errnum != 0) Fatal("Can't read " + ShownName(path) + ": " + file.error + "\n");
+      if (file.exists && file.error.empty())
+        known->second = SourceInput{"", file.text.size(), HashBytes(file.text)};
+    }
+    return known->second;
+  }
+
   /// The path of the record's source as seen from here; nothing when it
   /// still exists or the record does not say.
   std::optional<std::string> GoneSource(const RecordRead& record) {
     if (record.kind != RecordRead::Good || record.record.source.empty()) return std::nullopt;
     std::string source = FromHere(record.record.source);
-    FileText file = disk_.readSource(source);
-    if (file.exists) return std::nullopt;
+    if (Now(source)) return std::nullopt;
     return source;
   }
 
   /// Whether the file the translation read is as it was then.
   bool Unchanged(const SourceInput& input) {
-    std::string path = FromHere(input.path);
-    auto [known, added] = read_.try_emplace(path);
-    if (added) {
-      FileText file = disk_.readSource(path);
-      if (file.exists && file.error.empty())
-        known->second = SourceInput{"", file.text.size(), HashBytes(file.text)};
-    }
-    return known->second && known->second->size == input.size && known->second->hash == input.hash;
+    const std::optional<SourceInput>& now = Now(FromHere(input.path));
+    return now && now->size == input.size && now->hash == input.hash;
   }
 
   /// The notes beside the output's state: its source gone, the files its

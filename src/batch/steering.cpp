@@ -86,6 +86,7 @@ RecordRead RecordsAsFound::of(const std::string& name, const FileText& output) {
 std::vector<FailedRun> RecordsAsFound::failedRuns() {
   if (!exists_) return {};
   FileText file = disk_.read(Where::Records, FAILED_RUNS_NAME);
+  if (file.errnum != 0) Fatal("Can't read " + shown(FAILED_RUNS_NAME) + ": " + file.error + "\n");
   if (!file.exists || !file.error.empty()) return {};
   // A note that fails its checks is no note: the next run writes it anew.
   return DecodeFailedRuns(file.text).value_or(std::vector<FailedRun>());

@@ -3,6 +3,8 @@
 // marker in an output saved with CR LF line ends still counts as a conflict.
 // It changes nothing, not even the journal it reads, waits while a run writes
 // into the folder, and a name it shows from a record forges no line.
+#include "batch/status.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -19,8 +21,13 @@
 #include <thread>
 
 #include "../support/test_util.h"
+#include "batch/batch.h"
+#include "batch/dryrundisk.h"
 #include "batch/recordfile.h"
 #include "driver/zanto.h"
+#include "forwarding_disk.h"
+#include "run_zanto.h"
+#include "statements/translate.h"
 
 namespace fs = std::filesystem;
 
@@ -126,6 +133,61 @@ TEST_F(StatusTest, WaitsForARunThatWritesIntoTheFolder) {
             "0 out of date).\n");
   EXPECT_NE(err.str().find("Waiting for the zanto writing into vyr to finish\n"), std::string::npos)
       << err.str();
+}
+
+}  // namespace
+
+namespace {
+
+/// Runs the status of vyr on the disk given; a fatal error ends it as it
+/// ends the program.
+int StatusOn(Disk& disk, std::string& out, std::string& err) {
+  BatchOptions options;
+  options.dir = "vyr";
+  std::ostringstream outStream, errStream;
+  int status = Guarded([&] { return ShowStatus(options, disk, outStream, errStream); }, outStream,
+                       errStream);
+  out = outStream.str();
+  err = errStream.str();
+  return status;
+}
+
+// Every read of the status fails in turn, as the system fails one: the
+// status says which file it could not read and why, ends with status 1, and
+// shows no output in a state other than the one it is in.
+TEST_F(StatusTest, AReadThatFailsAtAnyStepIsToldAndShowsNoFalseState) {
+  ScratchDir::Write("defs.h", "#var score 3\n");
+  ScratchDir::Write("rm1.cg", "#include defs.h\nscore = 1;\n:top\n");
+  ScratchDir::Write("rm2.cg", "#include defs.h\nif (score == 1 {\n");
+  std::string out, err;
+  ASSERT_EQ(RunZantoWith({"-ovyr", "rm1.cg", "rm2.cg", "defs.h"}, out, err), 1) << err;
+  ScratchDir::Write("vyr/defs.h", ScratchDir::Read("vyr/defs.h") + "; by hand\n");
+  DryRunDisk plain;
+  ForwardingDisk counting(plain);
+  std::string want;
+  ASSERT_EQ(StatusOn(counting, want, err), 1) << err;
+  ASSERT_NE(want.find("the last run failed"), std::string::npos) << want;
+  const std::vector<std::string> steps = counting.asked;
+  for (size_t n = 0; n < steps.size(); ++n) {
+    DryRunDisk inner;
+    ForwardingDisk disk(inner);
+    size_t at = 0;
+    disk.fails = [&](std::string_view) { return at++ == n; };
+    int status = StatusOn(disk, out, err);
+    const std::string at_step = "failing step " + std::to_string(n) + ", " + steps[n];
+    if (steps[n] == "lockShared") {
+      // Refused at once, the status waits, then reads the folder whole.
+      EXPECT_EQ(out, want) << at_step;
+      continue;
+    }
+    EXPECT_EQ(status, 1) << at_step;
+    EXPECT_NE(err.find(": Input/output error\n"), std::string::npos) << at_step << "\n" << err;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find(" outputs finished (") != std::string::npos) continue;  // the summary
+      EXPECT_NE(want.find(line + "\n"), std::string::npos) << at_step << ": " << line;
+    }
+  }
 }
 
 }  // namespace

@@ -534,6 +534,10 @@ Expected Expect(const Unit& unit, const std::string& source, const std::optional
   // A folder standing where the record goes is damage that the run clears
   // away (moved aside when it holds anything) before it writes the record.
   if (writeRecord) expect.record = {true, *next, SourceFromFolder(unit, source), {}};
+  // Any other good record is brought up to date with its source's path, its
+  // text left as it is.
+  else if (before.record.kind == RecordView::Good)
+    expect.record = {true, before.record.text, SourceFromFolder(unit, source), {}};
   expect.translated = true;
   expect.marked = static_cast<long>(fuzz::Markers(expect.out.text));
   expect.lines = {{source + " -> " + unit.output + state + " (" +
@@ -965,6 +969,27 @@ bool HoldsOnlyKeptOutputs(const Game& game, const fs::path& folder) {
   return true;
 }
 
+/// The note of the sources whose last run failed: a whole gzip member that
+/// names no output translated by the run, and every output of a file it
+/// failed to translate.
+void CheckFailedRuns(const Game& game, const Plan& plan, const fs::path& path,
+                     const std::vector<std::string>& args, const Outcome& outcome) {
+  std::optional<fuzz::GzipMember> member = fuzz::Gunzip(fuzz::ReadFile(path));
+  const std::string magic = "zanto failed 1\n";
+  if (!member || member->hasComment || member->data.compare(0, magic.size(), magic) != 0)
+    Fail("the note of failed runs is not whole", args, outcome);
+  const std::string& data = member->data;
+  for (const auto& [index, expect] : plan.expected) {
+    std::string name = fs::path(game.units[index].output).filename().string();
+    bool noted = data.find("\n" + name + '\0') != std::string::npos ||
+                 data.find(std::string(1, '\0') + name + '\0') != std::string::npos;
+    if (expect.translated && noted)
+      Fail("the note of failed runs names " + name + ", translated", args, outcome);
+    if (!expect.translated && !noted)
+      Fail("the note of failed runs lacks " + name + ", not translated", args, outcome);
+  }
+}
+
 /// The folders: nothing outside the output folder changed; in the record
 /// folder only records (and the journal when it stays), in the output folder
 /// only outputs and the record folder.
@@ -993,6 +1018,10 @@ void CheckFolders(const Game& game, const Plan& plan, bool journalStays,
         continue;  // the generations kept before merges, for --undo
       if (entry.path().filename().string().starts_with(".zanto-damaged-") && entry.is_directory())
         continue;  // a folder that stood where a record goes, moved aside
+      if (entry.path().filename() == ".zanto-failed") {
+        CheckFailedRuns(game, plan, entry.path(), args, outcome);
+        continue;
+      }
       if (!wanted.count(path)) Fail("the record folder holds " + path, args, outcome);
     }
     wanted.insert(recordFolder.generic_string());
