@@ -19,12 +19,14 @@
 #include <cstdint>
 #include <string>
 
+#include "batch/dryrundisk.h"
 #include "batch/kept.h"
 #include "batch/ownnames.h"
 #include "batch/posixdisk.h"
 #include "batch/records.h"
 #include "batch/steering.h"
 #include "batch/tempfiles.h"
+#include "batch/unidiff.h"
 #include "support/fatal.h"
 
 namespace {
@@ -229,4 +231,14 @@ int PutBackMerges(const BatchOptions& options, std::ostream& err) {
 
 int PutBackMerges(const BatchOptions& options, Disk& disk, std::ostream& err) {
   return PutBack(options, disk, err).run();
+}
+
+int PreviewUndo(const BatchOptions& options, std::ostream& out, std::ostream& err) {
+  DryRunDisk disk;
+  int status = PutBackMerges(options, disk, err);
+  for (const DryRunDisk::Change& change : disk.changes()) {
+    std::string shown = ShownOutput(options.dir, change.name);
+    out << UnifiedDiff(shown, shown + " (after the undo)", change.before, change.after);
+  }
+  return status;
 }

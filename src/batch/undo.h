@@ -18,3 +18,7 @@ int PutBackMerges(const BatchOptions& options, std::ostream& err);
 /// The same on the disk given.
 int PutBackMerges(const BatchOptions& options, Disk& disk, std::ostream& err);
 
+/// The undo with nothing changed: its report on `err` is the undo's, and on
+/// `out` goes the unified diff of every output it would put back, which
+/// `patch -p0` applies. Returns the undo's status.
+int PreviewUndo(const BatchOptions& options, std::ostream& out, std::ostream& err);

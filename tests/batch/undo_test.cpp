@@ -5,9 +5,11 @@
 // merged text the generation kept describes that merge; the next complete
 // run gives the uninterrupted result, and --undo then puts every merged
 // output and its record back as they were before the merge. With no file
-// named, --undo puts back the merges of the most recent run only.
+// named, --undo puts back the merges of the most recent run only, and
+// --undo -n shows them as a diff and writes nothing.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <chrono>
@@ -296,6 +298,21 @@ uint64_t Now() {
                                    .count());
 }
 
+/// Every entry below the folder with its bytes (folders: their names), mode
+/// and modification time.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    struct stat st;
+    lstat(entry.path().c_str(), &st);
+    std::string bytes = entry.is_regular_file() ? ScratchDir::Read(entry.path()) : "<folder>";
+    entries[fs::relative(entry.path(), folder).string()] =
+        bytes + "|" + std::to_string(st.st_mode) + "|" + std::to_string(st.st_mtim.tv_sec) + "." +
+        std::to_string(st.st_mtim.tv_nsec);
+  }
+  return entries;
+}
+
 const std::string BANNER = "ZANTO -- QEX to VYR source code translator\n";
 const std::vector<std::string> ROOMS = {"rm1", "rm2", "rm3"};
 
@@ -446,6 +463,44 @@ TEST_F(LatestRunUndoTest, AGenerationThatNotesNoRunCountsAsEarlierThanAnyThatDoe
   EXPECT_EQ(RunZantoWith({"--undo", "-ovyr", "rm2.cg"}, out, err), 0);
   EXPECT_EQ(err, BANNER + "vyr/rm2.vyr put back as it was before the last merge\n");
   ExpectPutBack("rm2", true);
+}
+
+bool HavePatch() {
+  return std::system("patch --version >/dev/null 2>&1") == 0;
+}
+
+TEST_F(LatestRunUndoTest, TheDryRunWritesNothingAndItsDiffGivesWhatTheUndoGives) {
+  if (!HavePatch()) GTEST_SKIP() << "patch is not installed";
+  // rm3 changed after its merge: the undo refuses it.
+  std::string changed = merged_["rm3"] + "; after the merge\n";
+  Write("vyr/rm3.vyr", changed);
+  std::map<std::string, std::string> was = Snapshot("vyr");
+  std::string diff, err;
+  int status = RunZantoWith({"--undo", "-n", "-ovyr"}, diff, err);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(err, BANNER + PutBackLine("rm2", second_) +
+                     "Can't put back vyr/rm3.vyr: it was changed after the merge\n" +
+                     "1 earlier merge kept; name its output to put it back\n");
+  EXPECT_EQ(Snapshot("vyr"), was) << "the dry run changed the folder";
+  EXPECT_TRUE(diff.starts_with("--- vyr/rm2.vyr\t\n+++ vyr/rm2.vyr (after the undo)\t\n@@ "))
+      << diff;
+  EXPECT_EQ(diff.find("rm1"), std::string::npos) << diff;
+  EXPECT_EQ(diff.find("rm3"), std::string::npos) << diff;
+
+  fs::create_directory("patched");
+  fs::copy("vyr", "patched/vyr", fs::copy_options::recursive);
+  Write("diff", diff);
+  ASSERT_EQ(std::system("cd patched && patch -p0 -s --no-backup-if-mismatch <../diff"), 0) << diff;
+
+  std::string out, undoErr;
+  EXPECT_EQ(RunZantoWith({"--undo", "-ovyr"}, out, undoErr), status);
+  EXPECT_EQ(undoErr, err);
+  ExpectPutBack("rm2", true);
+  EXPECT_EQ(Read("vyr/rm3.vyr"), changed);
+  for (const std::string& room : ROOMS)
+    EXPECT_EQ(Read(fs::path("patched/vyr") / (room + ".vyr")),
+              Read(fs::path("vyr") / (room + ".vyr")))
+        << room;
 }
 
 TEST(KeptGenerationTest, AnyChangeToItsBytesShows) {
