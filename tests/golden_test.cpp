@@ -7,7 +7,7 @@
 // file shows), and every file directly inside it must match the file of that
 // name.
 //
-// The program runs in a scratch copy of the case's folder, made in a fresh
+// The program runs in UTC, in a scratch copy of the case's folder, made in a fresh
 // temporary folder (under the same folder name, so names that climb out of the
 // case's folder still find it) and removed afterwards. The copy leaves out the
 // case's README, so a pattern such as `*` never meets it. Folders whose names
@@ -171,9 +171,10 @@ TEST_P(Golden, MatchesExpectedOutput) {
   CopyCase(dir, run);
   fs::path outFile = scratch.path() / "stdout";
   fs::path errFile = scratch.path() / "stderr";
-  std::string command = "cd '" + run.string() + "' && '" ZANTO_BINARY "' >'" + outFile.string() +
-                        "' 2>'" + errFile.string() + "' " + Trimmed(ReadFile(dir / "args")) +
-                        " </dev/null";
+  // Times the program shows are local times: every case runs in UTC.
+  std::string command = "cd '" + run.string() + "' && TZ=UTC0 '" ZANTO_BINARY "' >'" +
+                        outFile.string() + "' 2>'" + errFile.string() + "' " +
+                        Trimmed(ReadFile(dir / "args")) + " </dev/null";
   int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw)) << "the program did not exit normally: " << command;
   EXPECT_EQ(WEXITSTATUS(raw), std::stoi(ReadFile(dir / "expected_status")));

@@ -33,7 +33,7 @@ struct Options {
   bool dryRun = false;             ///< --dry-run: the same as -n
   bool status = false;             ///< --status: where each output stands, nothing translated
   bool diff = false;               ///< --diff: the hand work in each output, as a diff
-  bool undo = false;               ///< --undo: merged outputs put back as they were
+  bool undo = false;               ///< --undo: merged outputs put back as they were (-n: shown)
   std::vector<std::string> files;  ///< the files named, command files and patterns expanded
   long unmatched = 0;              ///< the patterns that matched no file
   bool rerunAll = false;           ///< a batch with no file named: its records name them
@@ -100,10 +100,13 @@ void CheckModes(const Options& options) {
   for (const auto& [on, word] : modes)
     if (on && options.outDir.empty())
       Fatal(std::string(word) + " works on the outputs of a folder: name it with -oDIR\n");
+  // The undo, like a run, can be previewed; the status and the diff change
+  // nothing, and no mode but a run adopts.
   int alone = options.status + options.diff + options.undo;
-  bool translates = options.adopt || options.dryRun || options.preview;
-  if (alone + translates > 1)
-    Fatal("--status, --diff and --undo each go alone, without --adopt or -n\n");
+  bool previews = options.dryRun || options.preview;
+  bool shown = options.status || options.diff;
+  if (alone > 1 || (alone > 0 && options.adopt) || (shown && previews))
+    Fatal("--status, --diff and --undo each go alone, without --adopt; only --undo takes -n\n");
 }
 
 /// Ends the run: the word is no option of zanto's.
@@ -172,7 +175,8 @@ int Main(const std::vector<std::string>& args, std::ostream& outStream, std::ost
     BatchOptions batch{files, options.outDir, options.verbose, options.adopt, options.unmatched};
     if (options.status) return ShowStatus(batch, outStream, err);
     if (options.diff) return ShowHandWork(batch, outStream, err);
-    if (options.undo) return PutBackMerges(batch, err);
+    if (options.undo)
+      return options.dryRun ? PreviewUndo(batch, outStream, err) : PutBackMerges(batch, err);
     if (options.rerunAll) batch.files = RecordedSources(batch, err);
     if (options.dryRun) return PreviewRun(batch, outStream, err);
     return TranslateAll(batch, err);

@@ -16,6 +16,7 @@
 #include "../support/test_util.h"
 #include "batch/recordfile.h"
 #include "driver/zanto.h"
+#include "merge_time.h"
 
 namespace fs = std::filesystem;
 
@@ -112,6 +113,7 @@ TEST_F(DamageTest, AStrayFileAmongTheKeptCopiesSaysHowToGoOn) {
   HandWorkToMerge();
   std::string err;
   ASSERT_EQ(Zanto({"-ovyr", "rm1.cg"}, err), 0) << err;
+  uint64_t run = KeptRun("vyr", "rm1.vyr");
   Write("vyr/.zanto/.zanto/notes.txt", "a stray file\n");
   EXPECT_EQ(Zanto({"--undo", "-ovyr"}, err), 1);
   EXPECT_TRUE(Holds(err,
@@ -119,7 +121,9 @@ TEST_F(DamageTest, AStrayFileAmongTheKeptCopiesSaysHowToGoOn) {
                     "vyr/.zanto/.zanto/notes.txt is damaged (it fails its checks); remove "
                     "it, and vyr/notes.txt stays as it is\n"))
       << err;
-  EXPECT_TRUE(Holds(err, "vyr/rm1.vyr put back as it was before the last merge\n")) << err;
+  EXPECT_TRUE(
+      Holds(err, "vyr/rm1.vyr put back as it was before the merge of " + LocalMinute(run) + "\n"))
+      << err;
   fs::remove("vyr/.zanto/.zanto/notes.txt");
   EXPECT_EQ(Zanto({"--undo", "-ovyr"}, err), 0) << err;
   EXPECT_EQ(err, "Nothing to put back: no merge is kept in vyr\n");

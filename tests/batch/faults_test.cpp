@@ -29,6 +29,7 @@
 #include "batch/recordfile.h"
 #include "batch/status.h"
 #include "batch/undo.h"
+#include "merge_time.h"
 #include "support/fatal.h"
 
 namespace fs = std::filesystem;
@@ -338,12 +339,14 @@ TEST_F(BatchFaultsTest, RunningOutOfMemoryOverOneOutputFailsItsUndoAlone) {
     RunBatch(clean, err);
   }
   ASSERT_NE(Read("vyr/rm4.vyr"), Read("start/rm4.vyr")) << err;
+  uint64_t run = KeptRun("vyr", "rm5.vyr");
   HookedDisk disk = OutOfMemoryReading("rm4.vyr");
   std::ostringstream errStream;
   EXPECT_EQ(PutBackMerges({{}, "vyr"}, disk, errStream), 1);
   EXPECT_EQ(errStream.str(),
             "Can't put back vyr/rm4.vyr: out of memory\n"
-            "vyr/rm5.vyr put back as it was before the last merge\n");
+            "vyr/rm5.vyr put back as it was before the merge of " +
+                LocalMinute(run) + "\n");
   EXPECT_EQ(Read("vyr/rm5.vyr"), Read("start/rm5.vyr"));
   EXPECT_NE(Read("vyr/rm4.vyr"), Read("start/rm4.vyr"));
 }

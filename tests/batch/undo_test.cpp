@@ -4,16 +4,21 @@
 // output is its older text or its merged one, and whenever it holds the
 // merged text the generation kept describes that merge; the next complete
 // run gives the uninterrupted result, and --undo then puts every merged
-// output and its record back as they were before the merge.
+// output and its record back as they were before the merge. With no file
+// named, --undo puts back the merges of the most recent run only, and
+// --undo -n shows them as a diff and writes nothing.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../support/test_util.h"
@@ -22,6 +27,8 @@
 #include "batch/posixdisk.h"
 #include "batch/recordfile.h"
 #include "driver/zanto.h"
+#include "merge_time.h"
+#include "run_zanto.h"
 #include "support/fatal.h"
 
 namespace fs = std::filesystem;
@@ -228,7 +235,9 @@ class UndoTest : public testing::Test {
       EXPECT_EQ(ScratchDir::Read(fs::path("vyr") / name), text)
           << name << " after the next run, " << at;
     ExpectConsistent(merged, at + ", then run again");
-    EXPECT_EQ(RunZanto({"zanto", "--undo", "-ovyr"}, err), 0) << err << at;
+    // The failed run and the complete one may each have merged one output:
+    // both are named.
+    EXPECT_EQ(RunZanto({"zanto", "--undo", "-ovyr", "rm1.cg", "rm2.cg"}, err), 0) << err << at;
     for (const std::string& name : MERGED) {
       EXPECT_EQ(ScratchDir::Read(fs::path("vyr") / name), before_[name])
           << name << " undone, " << at;
@@ -270,15 +279,228 @@ TEST_F(UndoTest, AFailureAtAnyStepLeavesTheKeptGenerationAndTheOutputsConsistent
 
 TEST_F(UndoTest, AReRunAfterUndoMergesAgainToTheSameText) {
   std::map<std::string, std::string> merged = Uninterrupted();
+  uint64_t run = KeptRun("vyr", "rm1.vyr");
   std::string err;
   EXPECT_EQ(RunZanto({"zanto", "--undo", "-ovyr", "rm1.cg"}, err), 0);
   EXPECT_EQ(err,
             "ZANTO -- QEX to VYR source code translator\n"
-            "vyr/rm1.vyr put back as it was before the last merge\n");
+            "vyr/rm1.vyr put back as it was before the merge of " +
+                LocalMinute(run) + "\n");
   EXPECT_EQ(ScratchDir::Read("vyr/rm1.vyr"), before_["rm1.vyr"]);
   EXPECT_EQ(ScratchDir::Read("vyr/rm2.vyr"), merged["rm2.vyr"]) << "rm2 was not named";
   RunZanto({"zanto", "-ovyr", "rm1.cg"}, err);
   EXPECT_EQ(ScratchDir::Read("vyr/rm1.vyr"), merged["rm1.vyr"]);
+}
+
+uint64_t Now() {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count());
+}
+
+/// Every entry below the folder with its bytes (folders: their names), mode
+/// and modification time.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    struct stat st;
+    lstat(entry.path().c_str(), &st);
+    std::string bytes = entry.is_regular_file() ? ScratchDir::Read(entry.path()) : "<folder>";
+    entries[fs::relative(entry.path(), folder).string()] =
+        bytes + "|" + std::to_string(st.st_mode) + "|" + std::to_string(st.st_mtim.tv_sec) + "." +
+        std::to_string(st.st_mtim.tv_nsec);
+  }
+  return entries;
+}
+
+const std::string BANNER = "ZANTO -- QEX to VYR source code translator\n";
+const std::vector<std::string> ROOMS = {"rm1", "rm2", "rm3"};
+
+/// Two runs that merge: the first merges rm1's output with the hand work in
+/// it, the second, a few milliseconds later, rm2's and rm3's.
+class LatestRunUndoTest : public ScratchDir {
+ protected:
+  void SetUp() override {
+    ScratchDir::SetUp();
+    ScratchDir::Write("defs.h", "#var score 3\n");
+    for (const std::string& room : ROOMS) Room(room, "4");
+    Translate({"rm1.cg", "rm2.cg", "rm3.cg"}, "(0 marked lines)");
+    // The hand work: the first line of each room's body, well away from the
+    // line the source changes, so that every merge is clean.
+    for (const std::string& room : ROOMS) {
+      fs::path out = fs::path("vyr") / (room + ".vyr");
+      std::string text = Read(out);
+      ASSERT_NE(text.find("(= _score 1)"), std::string::npos) << text;
+      text.replace(text.find("(= _score 1)"), 12, "(= _score 1) ; mine");
+      Write(out.string(), text);
+      before_[room] = text;
+      beforeRecord_[room] = RecordText(fs::path("vyr/.zanto") / (room + ".vyr"));
+    }
+    Room("rm1", "40");
+    first_ = MergingRun({"rm1.cg"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    Room("rm2", "40");
+    Room("rm3", "40");
+    second_ = MergingRun({"rm2.cg", "rm3.cg"});
+    ASSERT_LT(first_, second_);
+  }
+
+  /// A room of four statements, the last setting `last`.
+  static void Room(const std::string& room, const std::string& last) {
+    Write(room + ".cg",
+          "#include defs.h\nscore = 1;\nscore = 2;\nscore = 3;\nscore = " + last + ";\n");
+  }
+
+  void Translate(const std::vector<std::string>& files, const std::string& what) {
+    std::vector<std::string> args = {"-ovyr"};
+    args.insert(args.end(), files.begin(), files.end());
+    std::string out, err;
+    ASSERT_EQ(RunZantoWith(args, out, err), 0) << err;
+    for (const std::string& file : files)
+      ASSERT_NE(err.find(file + " -> vyr/" + OutputName(file) + " " + what), std::string::npos)
+          << err;
+  }
+
+  /// Runs the batch on the files, each merged; returns the stamp its kept
+  /// generations note, checked to lie within the run.
+  uint64_t MergingRun(const std::vector<std::string>& files) {
+    uint64_t start = Now();
+    Translate(files, "merged with the changes made by hand");
+    uint64_t end = Now();
+    uint64_t run = 0;
+    for (const std::string& file : files) {
+      std::string name = OutputName(file);
+      merged_[name.substr(0, name.find('.'))] = Read(fs::path("vyr") / name);
+      std::optional<KeptGeneration> kept =
+          DecodeKept(Read(fs::path("vyr/.zanto") / KEPT_FOLDER / name));
+      EXPECT_TRUE(kept) << name;
+      if (!kept) continue;
+      EXPECT_TRUE(run == 0 || run == kept->run) << "one run, one stamp";
+      run = kept->run;
+      EXPECT_LE(start, run);
+      EXPECT_LE(run, end);
+    }
+    return run;
+  }
+
+  std::string PutBackLine(const std::string& room, uint64_t run) {
+    return "vyr/" + room + ".vyr put back as it was before the merge of " + LocalMinute(run) + "\n";
+  }
+
+  /// Whether the room's output and record are as before its merge, or its
+  /// output as merged.
+  void ExpectPutBack(const std::string& room, bool putBack) {
+    fs::path out = fs::path("vyr") / (room + ".vyr");
+    if (!putBack) {
+      EXPECT_EQ(Read(out), merged_[room]) << room;
+      EXPECT_TRUE(fs::exists(fs::path("vyr/.zanto") / KEPT_FOLDER / (room + ".vyr"))) << room;
+      return;
+    }
+    EXPECT_EQ(Read(out), before_[room]) << room;
+    EXPECT_EQ(RecordText(fs::path("vyr/.zanto") / (room + ".vyr")), beforeRecord_[room]) << room;
+    EXPECT_FALSE(fs::exists(fs::path("vyr/.zanto") / KEPT_FOLDER / (room + ".vyr"))) << room;
+  }
+
+  uint64_t first_ = 0, second_ = 0;
+  std::map<std::string, std::string> before_, beforeRecord_, merged_;
+};
+
+TEST_F(LatestRunUndoTest, WithNoFileNamedOnlyTheLatestRunsMergesArePutBack) {
+  std::string out, err;
+  EXPECT_EQ(RunZantoWith({"--undo", "-ovyr"}, out, err), 0);
+  EXPECT_EQ(err, BANNER + PutBackLine("rm2", second_) + PutBackLine("rm3", second_) +
+                     "1 earlier merge kept; name its output to put it back\n");
+  EXPECT_EQ(out, "");
+  ExpectPutBack("rm1", false);
+  ExpectPutBack("rm2", true);
+  ExpectPutBack("rm3", true);
+
+  // The first run's merge, kept, is put back when its output is named.
+  EXPECT_EQ(RunZantoWith({"--undo", "-ovyr", "rm1.cg"}, out, err), 0);
+  EXPECT_EQ(err, BANNER + PutBackLine("rm1", first_));
+  ExpectPutBack("rm1", true);
+  EXPECT_FALSE(fs::exists(fs::path("vyr/.zanto") / KEPT_FOLDER));
+  EXPECT_EQ(RunZantoWith({"--undo", "-ovyr"}, out, err), 0);
+  EXPECT_EQ(err, BANNER + "Nothing to put back: no merge is kept in vyr\n");
+}
+
+TEST_F(LatestRunUndoTest, NamedOutputsArePutBackWhateverRunMergedThem) {
+  std::string out, err;
+  EXPECT_EQ(RunZantoWith({"--undo", "-ovyr", "rm1.cg", "rm3.cg"}, out, err), 0);
+  EXPECT_EQ(err, BANNER + PutBackLine("rm1", first_) + PutBackLine("rm3", second_));
+  ExpectPutBack("rm1", true);
+  ExpectPutBack("rm2", false);
+  ExpectPutBack("rm3", true);
+}
+
+TEST_F(LatestRunUndoTest, AGenerationThatNotesNoRunCountsAsEarlierThanAnyThatDoes) {
+  // A kept generation rewritten in the form of earlier versions, which notes
+  // no run: rm2's (of the latest run), later rm1's.
+  auto forgetRun = [](const std::string& room) {
+    fs::path path = fs::path("vyr/.zanto") / KEPT_FOLDER / (room + ".vyr");
+    std::optional<KeptGeneration> kept = DecodeKept(Read(path));
+    ASSERT_TRUE(kept);
+    kept->run = 0;
+    Write(path.string(), EncodeKept(*kept));
+  };
+  forgetRun("rm2");
+  std::string out, err;
+  EXPECT_EQ(RunZantoWith({"--undo", "-ovyr"}, out, err), 0);
+  EXPECT_EQ(err, BANNER + PutBackLine("rm3", second_) +
+                     "2 earlier merges kept; name their outputs to put them back\n");
+  ExpectPutBack("rm2", false);
+  ExpectPutBack("rm3", true);
+
+  // With no generation that notes its run, which run merged last is not
+  // known: nothing is put back.
+  forgetRun("rm1");
+  EXPECT_EQ(RunZantoWith({"--undo", "-ovyr"}, out, err), 0);
+  EXPECT_EQ(err, BANNER + "Nothing put back: no merge kept in vyr notes when it was made\n" +
+                     "2 earlier merges kept; name their outputs to put them back\n");
+  ExpectPutBack("rm1", false);
+  ExpectPutBack("rm2", false);
+
+  EXPECT_EQ(RunZantoWith({"--undo", "-ovyr", "rm2.cg"}, out, err), 0);
+  EXPECT_EQ(err, BANNER + "vyr/rm2.vyr put back as it was before the last merge\n");
+  ExpectPutBack("rm2", true);
+}
+
+bool HavePatch() {
+  return std::system("patch --version >/dev/null 2>&1") == 0;
+}
+
+TEST_F(LatestRunUndoTest, TheDryRunWritesNothingAndItsDiffGivesWhatTheUndoGives) {
+  if (!HavePatch()) GTEST_SKIP() << "patch is not installed";
+  // rm3 changed after its merge: the undo refuses it.
+  std::string changed = merged_["rm3"] + "; after the merge\n";
+  Write("vyr/rm3.vyr", changed);
+  std::map<std::string, std::string> was = Snapshot("vyr");
+  std::string diff, err;
+  int status = RunZantoWith({"--undo", "-n", "-ovyr"}, diff, err);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(err, BANNER + PutBackLine("rm2", second_) +
+                     "Can't put back vyr/rm3.vyr: it was changed after the merge\n" +
+                     "1 earlier merge kept; name its output to put it back\n");
+  EXPECT_EQ(Snapshot("vyr"), was) << "the dry run changed the folder";
+  EXPECT_TRUE(diff.starts_with("--- vyr/rm2.vyr\t\n+++ vyr/rm2.vyr (after the undo)\t\n@@ "))
+      << diff;
+  EXPECT_EQ(diff.find("rm1"), std::string::npos) << diff;
+  EXPECT_EQ(diff.find("rm3"), std::string::npos) << diff;
+
+  fs::create_directory("patched");
+  fs::copy("vyr", "patched/vyr", fs::copy_options::recursive);
+  Write("diff", diff);
+  ASSERT_EQ(std::system("cd patched && patch -p0 -s --no-backup-if-mismatch <../diff"), 0) << diff;
+
+  std::string out, undoErr;
+  EXPECT_EQ(RunZantoWith({"--undo", "-ovyr"}, out, undoErr), status);
+  EXPECT_EQ(undoErr, err);
+  ExpectPutBack("rm2", true);
+  EXPECT_EQ(Read("vyr/rm3.vyr"), changed);
+  for (const std::string& room : ROOMS)
+    EXPECT_EQ(Read(fs::path("patched/vyr") / (room + ".vyr")),
+              Read(fs::path("vyr") / (room + ".vyr")))
+        << room;
 }
 
 TEST(KeptGenerationTest, AnyChangeToItsBytesShows) {

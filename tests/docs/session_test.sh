@@ -11,7 +11,8 @@
 # together. Fence lines (```) and roff requests (lines that begin with a dot)
 # are left out; in roff text \- stands for -, \(aq for ' and \e for a
 # backslash. The commands run one after the other in one shell, in a scratch
-# copy of the EXAMPLES folder, with ZANTO found on the PATH as zanto.
+# copy of the EXAMPLES folder, with ZANTO found on the PATH as zanto. A time
+# shown as YYYY-MM-DD HH:MM stands for any time of that form.
 set -eu
 
 zanto=$1
@@ -60,6 +61,14 @@ while IFS= read -r line; do
 done <"$scratch/session"
 
 (cd "$scratch/game" && PATH="$scratch/bin:$PATH" sh "$scratch/script") >"$scratch/actual" 2>&1 || true
+# A time a command prints (the undo names the time of the merge it puts back)
+# is the time of the session's own run, which the document cannot know: on
+# both sides each time in the form YYYY-MM-DD HH:MM becomes that pattern.
+for side in expected actual; do
+  sed -E 's/[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}/YYYY-MM-DD HH:MM/g' "$scratch/$side" \
+    >"$scratch/$side.times"
+  mv "$scratch/$side.times" "$scratch/$side"
+done
 if ! diff -u "$scratch/expected" "$scratch/actual"; then
   echo "$doc: the session differs from what the commands print (@@ N is the Nth command)" >&2
   exit 1
