@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../support/test_util.h"
+#include "folder_snapshot.h"
 #include "run_zanto.h"
 
 namespace fs = std::filesystem;
@@ -140,7 +141,7 @@ TEST_F(FollowingTest, ABatchWithNoFileNamedTranslatesAgainWhatItsRecordsName) {
 }
 
 TEST_F(FollowingTest, APreviewOfANameWithBlanksAppliesWithPatch) {
-  if (std::system("patch --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no patch here";
+  if (!HavePatch()) GTEST_SKIP() << "no patch here";
   Write("my defs.h", DEFS);
   std::string out, err;
   ASSERT_EQ(RunZantoWith({"-n", "-ovyr", "my defs.h"}, out, err), 0) << err;

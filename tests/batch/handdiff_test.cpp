@@ -31,6 +31,7 @@
 #include "batch/recordfile.h"
 #include "batch/records.h"
 #include "batch/tempfiles.h"
+#include "folder_snapshot.h"
 #include "run_zanto.h"
 
 namespace fs = std::filesystem;
@@ -38,25 +39,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kBanner = "ZANTO -- QEX to VYR source code translator\n";
-
-bool HavePatch() {
-  return std::system("patch --version >/dev/null 2>&1") == 0;
-}
-
-/// Every entry below the folder with its bytes (folders: a mark), mode and
-/// modification time.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> entries;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    struct stat st;
-    lstat(entry.path().c_str(), &st);
-    std::string bytes = entry.is_regular_file() ? ScratchDir::Read(entry.path()) : "<folder>";
-    entries[fs::relative(entry.path(), folder).string()] =
-        bytes + "|" + std::to_string(st.st_mode) + "|" + std::to_string(st.st_mtim.tv_sec) + "." +
-        std::to_string(st.st_mtim.tv_nsec);
-  }
-  return entries;
-}
 
 /// The text of the output's record, as the record folder holds it.
 std::string RecordedText(const std::string& name) {

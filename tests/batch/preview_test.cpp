@@ -17,29 +17,11 @@
 #include "../support/test_util.h"
 #include "batch/unidiff.h"
 #include "driver/zanto.h"
+#include "folder_snapshot.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool HavePatch() {
-  return std::system("patch --version >/dev/null 2>&1") == 0;
-}
-
-/// Every entry below the folder with its bytes (folders: their names), mode
-/// and modification time.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> entries;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    struct stat st;
-    lstat(entry.path().c_str(), &st);
-    std::string bytes = entry.is_regular_file() ? ScratchDir::Read(entry.path()) : "<folder>";
-    entries[fs::relative(entry.path(), folder).string()] =
-        bytes + "|" + std::to_string(st.st_mode) + "|" + std::to_string(st.st_mtim.tv_sec) + "." +
-        std::to_string(st.st_mtim.tv_nsec);
-  }
-  return entries;
-}
 
 class PreviewTest : public ScratchDir {
  protected:

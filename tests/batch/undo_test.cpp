@@ -27,6 +27,7 @@
 #include "batch/posixdisk.h"
 #include "batch/recordfile.h"
 #include "driver/zanto.h"
+#include "folder_snapshot.h"
 #include "merge_time.h"
 #include "run_zanto.h"
 #include "support/fatal.h"
@@ -298,21 +299,6 @@ uint64_t Now() {
                                    .count());
 }
 
-/// Every entry below the folder with its bytes (folders: their names), mode
-/// and modification time.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> entries;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    struct stat st;
-    lstat(entry.path().c_str(), &st);
-    std::string bytes = entry.is_regular_file() ? ScratchDir::Read(entry.path()) : "<folder>";
-    entries[fs::relative(entry.path(), folder).string()] =
-        bytes + "|" + std::to_string(st.st_mode) + "|" + std::to_string(st.st_mtim.tv_sec) + "." +
-        std::to_string(st.st_mtim.tv_nsec);
-  }
-  return entries;
-}
-
 const std::string BANNER = "ZANTO -- QEX to VYR source code translator\n";
 const std::vector<std::string> ROOMS = {"rm1", "rm2", "rm3"};
 
@@ -463,10 +449,6 @@ TEST_F(LatestRunUndoTest, AGenerationThatNotesNoRunCountsAsEarlierThanAnyThatDoe
   EXPECT_EQ(RunZantoWith({"--undo", "-ovyr", "rm2.cg"}, out, err), 0);
   EXPECT_EQ(err, BANNER + "vyr/rm2.vyr put back as it was before the last merge\n");
   ExpectPutBack("rm2", true);
-}
-
-bool HavePatch() {
-  return std::system("patch --version >/dev/null 2>&1") == 0;
 }
 
 TEST_F(LatestRunUndoTest, TheDryRunWritesNothingAndItsDiffGivesWhatTheUndoGives) {

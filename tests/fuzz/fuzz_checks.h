@@ -407,6 +407,10 @@ inline void CheckBatch(const std::vector<std::string>& args, const Files& inputs
     if (it->is_directory()) continue;
     std::string path = fs::relative(it->path(), ".").lexically_normal().generic_string();
     if (inputs.count(path) || reported.count(path) || records.count(path)) continue;
+    // The record folder's note of the files whose run failed, when one did.
+    if (failed && fs::path(path).filename() == ".zanto-failed" &&
+        fs::path(path).parent_path().filename() == ".zanto")
+      continue;
     Fail("file left behind: " + path, args, outcome);
   }
 }
