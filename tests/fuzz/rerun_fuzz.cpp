@@ -469,7 +469,12 @@ std::string StateByRecord(const Unit& unit, const std::string& source, const std
   if (before.record.kind != RecordView::Good) {
     if (adopt) {
       writeRecord = true;
-      return " adopted";
+      long differ = text == next ? 0 : LinesDiffering(next, text);
+      if (differ == 0) return " adopted";
+      return " adopted; " + std::to_string(differ) +
+             (differ == 1 ? " line differs from the translation and counts"
+                          : " lines differ from the translation and count") +
+             " as changed by hand";
     }
     if (before.record.kind == RecordView::Damaged) {
       refusal =

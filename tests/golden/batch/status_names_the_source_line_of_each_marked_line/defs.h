@@ -1,0 +1,3 @@
+#var score 3
+:start
+score = 1;
