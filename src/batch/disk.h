@@ -74,7 +74,8 @@ class Disk {
   virtual ~Disk() = default;
 
   /// Makes the output folder when missing (with the folders above it) and
-  /// opens it; empty, or why not.
+  /// opens it; empty, or why not. A disk opened again first lets go of the
+  /// folder it had open, and of the lock it held on it.
   virtual std::string openFolder(const std::string& folder) = 0;
   /// Takes the output folder for this run; false when another run holds it.
   virtual bool lock() = 0;
@@ -125,6 +126,11 @@ class Disk {
   /// Gives a file of the record folder a name in the folder `to` (made when
   /// missing), replacing a file of that name. Empty, or why not.
   virtual std::string move(const std::string& name, Where to, const std::string& newName) = 0;
+  /// Gives a file of the folder another name in the same folder, never
+  /// replacing a file of that name: the renaming then fails with "File
+  /// exists", and with "No such file or directory" when there is no file to
+  /// rename (nor a folder for it). Empty, or why not.
+  virtual std::string rename(Where where, const std::string& name, const std::string& newName) = 0;
   /// Removes a temporary that is not to be placed.
   virtual void drop(TempId temp) = 0;
   /// Removes the file, or an empty folder in its place; empty (also when

@@ -112,6 +112,19 @@ std::string DryRunDisk::move(const std::string& name, Where to, const std::strin
   return "";
 }
 
+std::string DryRunDisk::rename(Where where, const std::string& name, const std::string& newName) {
+  FileText file = read(where, name);
+  if (!file.exists) return SystemReason(ENOENT);
+  if (!file.error.empty()) return file.error;
+  if (stamp(where, newName).exists) return SystemReason(EEXIST);
+  written_[{where, name}] = Written{};
+  written_[{where, newName}] = {true, std::move(file.text), file.mode, ++serial_};
+  if (where == Where::Output &&
+      std::find(outputs_.begin(), outputs_.end(), newName) == outputs_.end())
+    outputs_.push_back(newName);
+  return "";
+}
+
 void DryRunDisk::drop(TempId temp) {
   temps_.erase(temp);
 }

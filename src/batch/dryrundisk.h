@@ -31,6 +31,7 @@ class DryRunDisk : public Disk {
   std::string sync(TempId temp) override;
   std::string place(TempId temp, Where where, const std::string& name, bool replace) override;
   std::string move(const std::string& name, Where to, const std::string& newName) override;
+  std::string rename(Where where, const std::string& name, const std::string& newName) override;
   void drop(TempId temp) override;
   std::string remove(Where where, const std::string& name) override;
   void removeStaleTemps() override {}

@@ -102,14 +102,22 @@ int RenameNoReplace(int fromDir, const char* from, int toDir, const char* to) {
 }  // namespace
 
 PosixDisk::~PosixDisk() {
+  CloseAll();
+}
+
+void PosixDisk::CloseAll() {
   for (auto& [id, temp] : temps_) Close(temp);
+  temps_.clear();
   for (auto& [id, fd] : held_) close(fd);
-  if (kept_ >= 0) close(kept_);
-  if (records_ >= 0) close(records_);
-  if (folder_ >= 0) close(folder_);
+  held_.clear();
+  for (int* fd : {&kept_, &records_, &folder_}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
 }
 
 std::string PosixDisk::openFolder(const std::string& folder) {
+  CloseAll();
   path_ = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
@@ -342,6 +350,23 @@ std::string PosixDisk::move(const std::string& name, Where to, const std::string
   if (records_ < 0 || folder < 0) return "the folder is not open";
   if (renameat(records_, name.c_str(), folder, newName.c_str()) != 0) return SystemReason(errno);
   return "";
+}
+
+std::string PosixDisk::rename(Where where, const std::string& name, const std::string& newName) {
+  errno = 0;
+  int folder = FolderFd(where);
+  // A folder that is not there holds no file to rename.
+  if (folder < 0) return SystemReason(errno == 0 ? ENOENT : errno);
+  if (renameat2(folder, name.c_str(), folder, newName.c_str(), RENAME_NOREPLACE) == 0) return "";
+  if (errno != EINVAL && errno != ENOSYS) return SystemReason(errno);
+  // A file system without renameat2: a link that fails on an existing name,
+  // then the old name's removal, and when that fails, the link's, so that
+  // the file never keeps both names.
+  if (linkat(folder, name.c_str(), folder, newName.c_str(), 0) != 0) return SystemReason(errno);
+  if (unlinkat(folder, name.c_str(), 0) == 0) return "";
+  int reason = errno;
+  unlinkat(folder, newName.c_str(), 0);
+  return SystemReason(reason);
 }
 
 void PosixDisk::Close(Temp& temp) {

@@ -32,6 +32,7 @@ class PosixDisk : public Disk {
   std::string sync(TempId temp) override;
   std::string place(TempId temp, Where where, const std::string& name, bool replace) override;
   std::string move(const std::string& name, Where to, const std::string& newName) override;
+  std::string rename(Where where, const std::string& name, const std::string& newName) override;
   void drop(TempId temp) override;
   std::string remove(Where where, const std::string& name) override;
   std::string clear(Where where, const std::string& name) override;
@@ -52,6 +53,8 @@ class PosixDisk : public Disk {
   /// Opens the file for reading; -1 with `file` telling why when it cannot.
   int OpenToRead(Where where, const std::string& name, FileText& file);
   void Close(Temp& temp);
+  /// Lets go of every file and folder held open, and so of the lock.
+  void CloseAll();
 
   std::string path_;  ///< the output folder's path, for the signal handler
   int folder_ = -1;   ///< the output folder

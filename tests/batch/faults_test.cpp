@@ -90,6 +90,9 @@ class HookedDisk : public Disk {
   std::string move(const std::string& name, Where to, const std::string& newName) override {
     return hook_("move", name) ? kFailure : disk_.move(name, to, newName);
   }
+  std::string rename(Where where, const std::string& name, const std::string& newName) override {
+    return hook_("rename", name) ? kFailure : disk_.rename(where, name, newName);
+  }
   void drop(TempId temp) override {
     if (!hook_("drop", "")) disk_.drop(temp);
   }

@@ -72,6 +72,9 @@ class ForwardingDisk : public Disk {
   std::string move(const std::string& name, Where to, const std::string& newName) override {
     return Fails("move") ? Reason() : inner_.move(name, to, newName);
   }
+  std::string rename(Where where, const std::string& name, const std::string& newName) override {
+    return Fails("rename") ? Reason() : inner_.rename(where, name, newName);
+  }
   void drop(TempId temp) override { inner_.drop(temp); }
   std::string remove(Where where, const std::string& name) override {
     return Fails("remove") ? Reason() : inner_.remove(where, name);

@@ -3,7 +3,8 @@
 // replaces a file; temporaries not placed vanish; files are read whole with
 // the system's reason when they cannot be; a folder in the way of a file of
 // ZANTO's own moves aside under a name no output has; the record folder's
-// kind is told without following a link; and the signal handlers leave a
+// kind is told without following a link; a rename never replaces a file; a
+// disk opened again lets go of its lock; and the signal handlers leave a
 // signal alone that was ignored at start.
 #include "batch/posixdisk.h"
 
@@ -14,6 +15,7 @@
 #include <filesystem>
 
 #include "../support/test_util.h"
+#include "batch/dryrundisk.h"
 #include "batch/ownnames.h"
 #include "batch/tempfiles.h"
 
@@ -65,6 +67,44 @@ TEST_F(PosixDiskTest, ANewNameNeverReplacesAFileAndAReplacementDoes) {
   EXPECT_EQ(disk_.place(Temp("ours\n"), Where::Output, "rm1.vyr", true), "");
   EXPECT_EQ(Read("out/rm1.vyr"), "ours\n");
   EXPECT_EQ(Entries("out/.zanto"), 0u);
+}
+
+// A rename within a folder never replaces a file, and tells a file that is
+// not there (nor its folder) from one that is in the way; a dry run's disk
+// renames in memory alone, and answers the same.
+TEST_F(PosixDiskTest, ARenameNeverReplacesAFileAndSaysWhenThereIsNone) {
+  Write("out/rm4.vyr", "four\n");
+  Write("out/rm5.vyr", "five\n");
+  const std::string taken = SystemReason(EEXIST), none = SystemReason(ENOENT);
+  DryRunDisk dry;
+  ASSERT_EQ(dry.openFolder("out"), "");
+  for (Disk* disk : {static_cast<Disk*>(&dry), static_cast<Disk*>(&disk_)}) {
+    EXPECT_EQ(disk->rename(Where::Output, "rm4.vyr", "rm5.vyr"), taken);
+    EXPECT_EQ(disk->rename(Where::Output, "rm3.vyr", "rm6.vyr"), none);
+    EXPECT_EQ(disk->rename(Where::Kept, "rm4.vyr", "rm6.vyr"), none);  // no such folder
+    EXPECT_EQ(disk->rename(Where::Output, "rm4.vyr", "rm6.vyr"), "");
+    EXPECT_FALSE(disk->read(Where::Output, "rm4.vyr").exists);
+    EXPECT_EQ(disk->read(Where::Output, "rm6.vyr").text, "four\n");
+    EXPECT_EQ(disk->read(Where::Output, "rm5.vyr").text, "five\n");
+    if (disk == &dry) {
+      EXPECT_TRUE(fs::exists("out/rm4.vyr"));
+      EXPECT_FALSE(fs::exists("out/rm6.vyr"));
+    }
+  }
+  EXPECT_FALSE(fs::exists("out/rm4.vyr"));
+  EXPECT_EQ(Read("out/rm6.vyr"), "four\n");
+}
+
+// Opened again, a disk lets go of the folder it held, and of its lock: the
+// rename and the translation after it each take the folder.
+TEST_F(PosixDiskTest, OpenedAgainADiskLetsGoOfItsLock) {
+  ASSERT_TRUE(disk_.lock());
+  PosixDisk other;
+  ASSERT_EQ(other.openFolder("out"), "");
+  EXPECT_FALSE(other.lock());
+  ASSERT_EQ(disk_.openFolder("out"), "");
+  EXPECT_TRUE(other.lock());
+  EXPECT_FALSE(disk_.lock());
 }
 
 TEST_F(PosixDiskTest, TemporariesNotPlacedVanish) {

@@ -88,6 +88,9 @@ class FailingDisk : public Disk {
   std::string move(const std::string& name, Where to, const std::string& newName) override {
     return Hit() ? "Input/output error" : real_.move(name, to, newName);
   }
+  std::string rename(Where where, const std::string& name, const std::string& newName) override {
+    return Hit() ? "Input/output error" : real_.rename(where, name, newName);
+  }
   void drop(TempId temp) override { real_.drop(temp); }
   std::string remove(Where where, const std::string& name) override {
     return Hit() ? "Input/output error" : real_.remove(where, name);
