@@ -11,6 +11,8 @@
 #include <new>
 #include <vector>
 
+#include "batch/ownnames.h"
+
 namespace {
 
 /// gzip's own framing in zlib's window-bits convention.
@@ -23,6 +25,8 @@ constexpr std::string_view JOURNAL_MAGIC = "zanto journal 4\n";
 constexpr std::string_view JOURNAL_MAGIC_1 = "zanto journal 1\n";
 constexpr std::string_view JOURNAL_MAGIC_2 = "zanto journal 2\n";
 constexpr std::string_view JOURNAL_MAGIC_3 = "zanto journal 3\n";
+/// The journal of a rename: a line of the two names' lengths, then the names.
+constexpr std::string_view MOVE_JOURNAL_MAGIC = "zanto journal move 1\n";
 /// The pieces of a journal: the name, the record's body, the text out; then,
 /// for an update that keeps a generation, the text before and its record's
 /// body.
@@ -398,4 +402,29 @@ std::optional<std::vector<FailedRun>> DecodeFailedRuns(std::string_view bytes) {
     runs.push_back({std::move(pieces[0]), std::move(pieces[1]), std::move(pieces[2])});
   }
   return runs;
+}
+
+std::string EncodeMoveJournal(const JournalMove& move) {
+  std::string heading(MOVE_JOURNAL_MAGIC);
+  heading += std::to_string(move.from.size()) + ' ' + std::to_string(move.to.size()) + '\n';
+  return Gzip(std::vector<std::string_view>{heading, move.from, move.to});
+}
+
+std::optional<JournalMove> DecodeMoveJournal(std::string_view bytes) {
+  // Two names in a folder and a line of their lengths: far less than this.
+  constexpr size_t LIMIT = 1 << 16;
+  if (!LooksGzipped(bytes)) return std::nullopt;
+  Gunzipped member = Gunzip(bytes, LIMIT);
+  std::string_view text = member.data;
+  if (!member.error.empty() || !text.starts_with(MOVE_JOURNAL_MAGIC)) return std::nullopt;
+  text.remove_prefix(MOVE_JOURNAL_MAGIC.size());
+  size_t lineEnd = text.find('\n');
+  if (lineEnd == std::string_view::npos) return std::nullopt;
+  auto lengths = Numbers(text.substr(0, lineEnd), 2);
+  if (!lengths) return std::nullopt;
+  auto names = Cut(text.substr(lineEnd + 1), *lengths);
+  if (!names) return std::nullopt;
+  for (const std::string& name : *names)
+    if (!IsOutputName(name) || IsOwnName(name)) return std::nullopt;
+  return JournalMove{std::move((*names)[0]), std::move((*names)[1])};
 }

@@ -96,3 +96,16 @@ struct FailedRun {
 std::string EncodeFailedRuns(const std::vector<FailedRun>& runs);
 /// The failed runs in the bytes; nothing when they fail any check.
 std::optional<std::vector<FailedRun>> DecodeFailedRuns(std::string_view bytes);
+
+/// A rename in progress: an output, its record and its kept generation
+/// taking a new name, all three or none (see records.h). The journal notes
+/// the two names alone.
+struct JournalMove {
+  std::string from, to;
+  bool operator==(const JournalMove&) const = default;
+};
+
+std::string EncodeMoveJournal(const JournalMove& move);
+/// The rename in the journal's bytes; nothing when they hold no rename or
+/// fail any check (a name that is no output's name, or one of ZANTO's own).
+std::optional<JournalMove> DecodeMoveJournal(std::string_view bytes);

@@ -13,7 +13,17 @@
 // new output needs no journal: it takes its name first, with a rename that
 // never replaces a file, then its record; a killed run leaves it without a
 // record, and the next run records it while it is still the translation.
+//
+// A rename gives an output, its record and its kept generation a new name
+// through the journal too: the journal notes the old name and the new, each
+// of the three takes the new name with a rename that never replaces a file,
+// and then the journal goes. A rename that fails takes its moves back. A run
+// that finds the journal of a rename gives the new name to each of the three
+// still under the old one: apart from a journal left to complete, the folder
+// holds them all under the old name or all under the new.
 #include "batch/records.h"
+
+#include <cerrno>
 
 #include "batch/tempfiles.h"
 #include "support/fatal.h"
@@ -25,6 +35,10 @@ std::string Slashed(const std::string& dir) {
   char last = dir.empty() ? '/' : dir.back();
   return last == '/' || last == '\\' ? dir : dir + "/";
 }
+
+/// Where a renamed output's files stand: the output, its record and its
+/// kept generation, each under the output's name.
+constexpr Where RENAMED[] = {Where::Output, Where::Records, Where::Kept};
 
 }  // namespace
 
@@ -99,6 +113,9 @@ void RecordFolder::Recover(std::string& notes) {
   // A journal the system cannot read is no damaged one: it stays as it is.
   if (journal.errnum != 0)
     Fatal("Can't read the journal " + shownRecord(JOURNAL_NAME) + ": " + journal.error + "\n");
+  if (journal.error.empty())
+    if (std::optional<JournalMove> move = DecodeMoveJournal(journal.text))
+      return CompleteMove(*move, notes);
   std::optional<JournalEntry> entry;
   if (journal.error.empty()) entry = DecodeJournal(journal.text);
   if (entry) {
@@ -114,6 +131,40 @@ void RecordFolder::Recover(std::string& notes) {
              (journal.error.empty() ? "it fails its checks" : journal.error) +
              "); the update it held is dropped\n";
   }
+  std::string error = disk_.clear(Where::Records, JOURNAL_NAME);
+  if (!error.empty())
+    notes += "Can't remove the journal " + shownRecord(JOURNAL_NAME) + ": " + error + "\n";
+}
+
+void RecordFolder::CompleteMove(const JournalMove& move, std::string& notes) {
+  std::string from = ShownName(Slashed(shown_) + move.from);
+  std::string to = ShownName(Slashed(shown_) + move.to);
+  bool moved = false;
+  for (Where where : RENAMED) {
+    std::string error = disk_.rename(where, move.from, move.to);
+    if (error.empty()) {
+      moved = true;
+      continue;
+    }
+    if (error == SystemReason(ENOENT)) continue;  // moved already, or never there
+    if (error == SystemReason(EEXIST)) {
+      // One file under both names: a link made in place of a rename, whose
+      // old name a killed run left.
+      FileStamp old = disk_.stamp(where, move.from), now = disk_.stamp(where, move.to);
+      if (old.exists && old.device == now.device && old.inode == now.inode)
+        error = disk_.remove(where, move.from);
+      else
+        error =
+            (where == Where::Output    ? to
+             : where == Where::Records ? shownRecord(move.to)
+                                       : shownRecord(std::string(KEPT_FOLDER) + "/" + move.to)) +
+            " already exists; move one of them aside and run again";
+    }
+    if (!error.empty())
+      Fatal("Can't complete the rename of " + from + " to " + to + " that a run left in " +
+            shownRecord(JOURNAL_NAME) + ": " + error + "\n");
+  }
+  if (moved) notes += from + " is now " + to + ", completing the rename a run left unfinished\n";
   std::string error = disk_.clear(Where::Records, JOURNAL_NAME);
   if (!error.empty())
     notes += "Can't remove the journal " + shownRecord(JOURNAL_NAME) + ": " + error + "\n";
@@ -224,6 +275,40 @@ std::string RecordFolder::keepBeside(const std::string& name, std::string_view t
     error = disk_.place(temp, Where::Output, kept, false);
     if (error.empty() || disk_.stamp(Where::Output, kept).exists == false) return error;
   }
+  return error;
+}
+
+std::string RecordFolder::moveOutput(const std::string& from, const std::string& to, bool& left) {
+  left = false;
+  std::string error = CompletePending();
+  if (error.empty()) error = MakeRecordFolder();
+  if (error.empty())
+    error = WriteFile(Where::Records, JOURNAL_NAME, EncodeMoveJournal({from, to}), std::nullopt);
+  if (!error.empty()) return error;
+  std::vector<Where> moved;
+  for (Where where : RENAMED) {
+    error = disk_.rename(where, from, to);
+    if (error == SystemReason(ENOENT))
+      error.clear();  // there is none of them to move
+    else if (error.empty())
+      moved.push_back(where);
+    else
+      break;
+  }
+  if (error.empty()) {
+    // Left behind, the journal would name files already moved: the next run
+    // drops it.
+    disk_.remove(Where::Records, JOURNAL_NAME);
+    return "";
+  }
+  // The moves are taken back, the last first; what cannot be is completed
+  // by the next run, as a killed rename is.
+  for (auto where = moved.rbegin(); where != moved.rend(); ++where)
+    if (!disk_.rename(*where, to, from).empty()) {
+      left = true;
+      return error;
+    }
+  left = !disk_.remove(Where::Records, JOURNAL_NAME).empty();
   return error;
 }
 

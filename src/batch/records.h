@@ -114,6 +114,15 @@ class RecordFolder {
   /// Clears the record's name of what stands there (a damaged record, a
   /// folder in its place), for a record to be written anew.
   std::string clearRecord(const std::string& name);
+  /// Gives the output `from`, its record and its kept generation, those of
+  /// them that exist, the name `to`, which none of them may take from a file
+  /// that has it, through the journal: a killed run leaves all three under
+  /// the old name, or under the new once the next run completes the journal.
+  /// Empty when they are moved; otherwise why not, and then they are under
+  /// the old name again, or, when `left` says so, the journal stays for the
+  /// next run to complete the rename.
+  std::string moveOutput(const std::string& from, const std::string& to, bool& left);
+
   /// Writes the text to a new file beside the output, NAME.late-XXXXXX, that
   /// replaces no file; empty, with the file's name in `kept`, or why not.
   std::string keepBeside(const std::string& name, std::string_view text,
@@ -125,6 +134,9 @@ class RecordFolder {
   std::string WriteFile(Where where, const std::string& name, const std::string& bytes,
                         const std::optional<Permissions>& permissions);
   void Recover(std::string& notes);
+  /// Completes the rename a killed run left in the journal, then drops the
+  /// journal; the run ends when it cannot be completed.
+  void CompleteMove(const JournalMove& move, std::string& notes);
   /// Writes the entry's record, then moves its journal into the folder of
   /// kept generations when it keeps one, or removes it. Empty, or why not.
   std::string Complete(const JournalPieces& entry, const std::optional<Permissions>& permissions);

@@ -189,4 +189,27 @@ TEST(RecordFileTest, AJournalReadsBackAndOneFailingAnyCheckReadsAsNone) {
   for (const char* text : bad) EXPECT_FALSE(DecodeJournal(text)) << text;
 }
 
+TEST(RecordFileTest, TheJournalOfARenameReadsBackAndNoOtherJournalIsTakenForIt) {
+  const JournalMove move{"rm4.vyr", "rm5.vyr"};
+  EXPECT_EQ(DecodeMoveJournal(EncodeMoveJournal(move)), move);
+  // Neither form is read as the other: an update is never taken for a rename.
+  EXPECT_FALSE(DecodeJournal(EncodeMoveJournal(move)));
+  EXPECT_FALSE(DecodeMoveJournal(EncodeJournal({"rm4.vyr", {"a\n", "../rm4.cg"}, "a\n"})));
+  const char* bad[] = {
+      "zanto journal move 1\n7 7\nrm4.vyrrm5.vy",           // a byte too few
+      "zanto journal move 1\n7 7\nrm4.vyrrm5.vyrr",         // a byte too many
+      "zanto journal move 1\n7\nrm4.vyr",                   // a name missing
+      "zanto journal move 1\n7 2\nrm4.vyr..",               // a name that climbs out
+      "zanto journal move 1\n7 9\nrm4.vyrsub/a.vyr",        // a path, no name
+      "zanto journal move 1\n7 0\nrm4.vyr",                 // no name
+      "zanto journal move 1\n7 14\nrm4.vyr.zanto-journal",  // a name of ZANTO's own
+      "zanto journal move 1\n6 7\n.zantorm5.vyr",           // the folder of kept copies
+      "zanto journal move 9\n7 7\nrm4.vyrrm5.vyr",          // an unknown form
+  };
+  for (const char* text : bad) EXPECT_FALSE(DecodeMoveJournal(Gzip(text))) << text;
+  // Only the gzip form is written, and only it is read.
+  EXPECT_FALSE(DecodeMoveJournal("zanto journal move 1\n7 7\nrm4.vyrrm5.vyr"));
+  EXPECT_TRUE(DecodeMoveJournal(Gzip("zanto journal move 1\n7 7\nrm4.vyrrm5.vyr")));
+}
+
 }  // namespace
