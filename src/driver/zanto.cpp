@@ -12,6 +12,7 @@
 #include "batch/batch.h"
 #include "batch/handdiff.h"
 #include "batch/preview.h"
+#include "batch/rename.h"
 #include "batch/rerunall.h"
 #include "batch/status.h"
 #include "batch/undo.h"
@@ -34,6 +35,7 @@ struct Options {
   bool status = false;             ///< --status: where each output stands, nothing translated
   bool diff = false;               ///< --diff: the hand work in each output, as a diff
   bool undo = false;               ///< --undo: merged outputs put back as they were (-n: shown)
+  bool rename = false;             ///< --rename: an output follows its renamed source
   std::vector<std::string> files;  ///< the files named, command files and patterns expanded
   long unmatched = 0;              ///< the patterns that matched no file
   bool rerunAll = false;           ///< a batch with no file named: its records name them
@@ -52,6 +54,7 @@ constexpr LongSwitch LONG_SWITCHES[] = {
     {"--status", &Options::status, "show where each output stands"},
     {"--diff", &Options::diff, "show the hand work in outputs as a diff"},
     {"--undo", &Options::undo, "put merged outputs back as they were"},
+    {"--rename", &Options::rename, "move OLD's output to renamed source NEW"},
     {"--dry-run", &Options::dryRun, nullptr},
 };
 
@@ -95,8 +98,9 @@ std::vector<std::string> ExpandArgs(int argc, char** argv, CommandLine& line, bo
 /// with a mode it does not go with.
 void CheckModes(const Options& options) {
   const std::pair<bool, const char*> modes[] = {
-      {options.adopt, "--adopt"}, {options.status, "--status"}, {options.diff, "--diff"},
-      {options.undo, "--undo"},   {options.preview != 0, "-n"}, {options.dryRun, "--dry-run"}};
+      {options.adopt, "--adopt"},   {options.status, "--status"}, {options.diff, "--diff"},
+      {options.undo, "--undo"},     {options.rename, "--rename"}, {options.preview != 0, "-n"},
+      {options.dryRun, "--dry-run"}};
   for (const auto& [on, word] : modes)
     if (on && options.outDir.empty())
       Fatal(std::string(word) + " works on the outputs of a folder: name it with -oDIR\n");
@@ -105,6 +109,8 @@ void CheckModes(const Options& options) {
   int alone = options.status + options.diff + options.undo;
   bool previews = options.dryRun || options.preview;
   bool shown = options.status || options.diff;
+  if (options.rename && (alone > 0 || options.adopt || previews))
+    Fatal("--rename goes alone, without --status, --diff, --undo, --adopt or -n\n");
   if (alone > 1 || (alone > 0 && options.adopt) || (shown && previews))
     Fatal("--status, --diff and --undo each go alone, without --adopt; only --undo takes -n\n");
 }
@@ -138,10 +144,11 @@ void ReadCommandLine(const std::vector<std::string>& args, CommandLine& line, Op
   int argc = getargs(line, static_cast<int>(words.size()), argv.data());
   // Status, diff and undo look at the folder's outputs, and a batch with no
   // file named translates again the sources its folder's records name: the
-  // files are optional.
-  options.rerunAll =
-      argc <= 1 && !options.outDir.empty() && !options.status && !options.diff && !options.undo;
-  bool filesOptional = options.status || options.diff || options.undo || options.rerunAll;
+  // files are optional. A rename says itself that it takes two names.
+  options.rerunAll = argc <= 1 && !options.outDir.empty() && !options.status && !options.diff &&
+                     !options.undo && !options.rename;
+  bool filesOptional =
+      options.status || options.diff || options.undo || options.rerunAll || options.rename;
   if (argc <= 1 && !filesOptional) ShowUsage(line);
   CheckModes(options);
   options.dryRun = options.dryRun || options.preview;
@@ -177,6 +184,12 @@ int Main(const std::vector<std::string>& args, std::ostream& outStream, std::ost
     if (options.diff) return ShowHandWork(batch, outStream, err);
     if (options.undo)
       return options.dryRun ? PreviewUndo(batch, outStream, err) : PutBackMerges(batch, err);
+    if (options.rename) {
+      if (files.size() != 2)
+        Fatal("--rename takes two source names, the old and the new: zanto --rename -o" +
+              options.outDir + " OLD NEW\n");
+      return RenameSource(batch, err);
+    }
     if (options.rerunAll) batch.files = RecordedSources(batch, err);
     if (options.dryRun) return PreviewRun(batch, outStream, err);
     return TranslateAll(batch, err);

@@ -3,12 +3,14 @@
 // hand-changed, a merged, a conflicted and a read-only output. After each
 // failure every output and record is its old or its new text, no line added
 // by hand is lost, and the next complete run gives exactly what an
-// uninterrupted run gives. Also: an output that changes between the plan and
-// its writing is left as it is; a write that lands on it as it is replaced is
-// merged in or kept beside it; what the system fails to read (a journal, a
-// folder, a record) ends the mode or refuses the output, and is never taken
-// for damage; running out of memory over one output fails that output alone,
-// in the batch, the status and undo.
+// uninterrupted run gives. A rename failing at any step leaves the output,
+// its record and its kept copy all under the old name or all under the new.
+// Also: an output that changes between the plan and its writing is left as
+// it is; a write that lands on it as it is replaced is merged in or kept
+// beside it; what the system fails to read (a journal, a folder, a record)
+// ends the mode or refuses the output, and is never taken for damage;
+// running out of memory over one output fails that output alone, in the
+// batch, the status and undo.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -24,9 +26,12 @@
 
 #include "../support/test_util.h"
 #include "batch/batch.h"
+#include "batch/kept.h"
 #include "batch/ownnames.h"
 #include "batch/posixdisk.h"
 #include "batch/recordfile.h"
+#include "batch/records.h"
+#include "batch/rename.h"
 #include "batch/status.h"
 #include "batch/undo.h"
 #include "merge_time.h"
@@ -260,6 +265,110 @@ TEST_F(BatchFaultsTest, ARunFailingAtAnyStepLosesNothing) {
         ADD_FAILURE() << "the next run after " << at << " ended: " << error.message;
       }
       EXPECT_EQ(StateOf("vyr"), final) << "the next run after " << at << cleanErr;
+    }
+  }
+}
+
+/// What a run stopped at the failing operation throws: as a kill, nothing
+/// after it happens.
+struct Stopped {};
+
+/// How many of an output's files, the output, its record and its kept
+/// copy, the folder holds under the name.
+int FilesNamed(const std::string& name) {
+  return fs::exists("vyr/" + name) + fs::exists("vyr/.zanto/" + name) +
+         fs::exists("vyr/.zanto/.zanto/" + name);
+}
+
+/// The kept copy's texts, before and after its merge.
+std::string KeptTexts(const std::string& name) {
+  std::optional<KeptGeneration> kept = DecodeKept(ScratchDir::Read("vyr/.zanto/.zanto/" + name));
+  return kept ? kept->before + "\n--- merged to ---\n" + kept->after : "<none>";
+}
+
+// rm4.cg, whose output holds a hand line and a kept merge, renamed rm7.cg
+// with a change of its own: the rename fails at its Nth disk operation, for
+// every N until it completes, and either goes on, or fails every operation
+// from there on, or stops there as a killed run does.
+TEST_F(BatchFaultsTest, ARenameFailingAtAnyStepLeavesTheOldNamesOrTheNew) {
+  MakeStartingState();
+  std::string err;
+  {
+    PosixDisk disk;
+    RunBatch(disk, err);  // rm4.vyr is merged: a generation is kept
+  }
+  ASSERT_EQ(FilesNamed("rm4.vyr"), 3) << err;
+  fs::remove_all("start");
+  fs::copy("vyr", "start", fs::copy_options::recursive);
+  fs::remove("rm4.cg");
+  Write("rm7.cg", Room(4, 2) + "score = 77;\n");
+  BatchOptions rename{{"rm4.cg", "rm7.cg"}, "vyr"};
+  auto renameOn = [&](Disk& disk) {
+    std::ostringstream errStream;
+    int status = RenameSource(rename, disk, errStream);
+    err = errStream.str();
+    return status;
+  };
+  {
+    PosixDisk disk;
+    ASSERT_EQ(renameOn(disk), 0) << err;
+  }
+  const FolderState final = StateOf("vyr");
+  const std::string finalKept = KeptTexts("rm7.vyr");
+  ASSERT_NE(final.outputs.at("rm7.vyr").find("(instance rm7 of Room"), std::string::npos);
+  ASSERT_NE(final.outputs.at("rm7.vyr").find("(= _score 77)"), std::string::npos);
+
+  enum Mode { GoesOn, FailsFromThere, Stops };
+  for (Mode mode : {GoesOn, FailsFromThere, Stops}) {
+    bool reached = true;
+    for (int n = 1; reached; ++n) {
+      Restore();
+      int count = 0;
+      err.clear();
+      try {
+        HookedDisk faulty([&](const char*, const std::string&) {
+          ++count;
+          if (mode == Stops && count == n) throw Stopped{};
+          return mode == GoesOn ? count == n : count >= n;
+        });
+        renameOn(faulty);
+      } catch (const FatalError&) {
+        // A failure of the folder itself ends the run.
+      } catch (const Stopped&) {
+        // Killed there.
+      }
+      reached = count >= n;
+      const char* how[] = {"a failure", "failures from there on", "a kill"};
+      const std::string at =
+          std::string(how[mode]) + " at operation " + std::to_string(n) + "\n" + err;
+      auto expectWhole = [&](const char* when) {
+        int old = FilesNamed("rm4.vyr"), now = FilesNamed("rm7.vyr");
+        EXPECT_TRUE((old == 3 && now == 0) || (old == 0 && now == 3))
+            << when << ": " << old << " old and " << now << " new names after " << at;
+        std::string output = Read(old == 3 ? "vyr/rm4.vyr" : "vyr/rm7.vyr");
+        EXPECT_NE(output.find(HandLine(4)), std::string::npos) << when << " after " << at;
+      };
+      if (mode == GoesOn) expectWhole("right after");
+      try {
+        PosixDisk clean;
+        std::string notes;
+        RecordFolder recovered(clean, "vyr", "vyr", notes);
+      } catch (const FatalError& error) {
+        ADD_FAILURE() << "the next run after " << at << " ended: " << error.message;
+      }
+      expectWhole("once the next run has completed the journal");
+      // Finishing: the rename again when it left the old names, the new
+      // source's translation when it left the new.
+      std::ostringstream finishErr;
+      {
+        PosixDisk clean;
+        int finished = FilesNamed("rm4.vyr") == 3
+                           ? RenameSource(rename, clean, finishErr)
+                           : TranslateAll({{"rm7.cg"}, "vyr"}, clean, finishErr);
+        EXPECT_EQ(finished, 0) << finishErr.str() << "after " << at;
+      }
+      EXPECT_EQ(StateOf("vyr"), final) << "finished after " << at << finishErr.str();
+      EXPECT_EQ(KeptTexts("rm7.vyr"), finalKept) << "finished after " << at;
     }
   }
 }
