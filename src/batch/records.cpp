@@ -17,10 +17,11 @@
 // A rename gives an output, its record and its kept generation a new name
 // through the journal too: the journal notes the old name and the new, each
 // of the three takes the new name with a rename that never replaces a file,
-// and then the journal goes. A rename that fails takes its moves back. A run
-// that finds the journal of a rename gives the new name to each of the three
-// still under the old one: apart from a journal left to complete, the folder
-// holds them all under the old name or all under the new.
+// a note that the old name's last run failed goes, and then the journal goes.
+// A rename that fails takes its moves back. A run that finds the journal of
+// a rename gives the new name to each of the three still under the old one,
+// and drops the note: apart from a journal left to complete, the folder holds
+// them all under the old name or all under the new.
 #include "batch/records.h"
 
 #include <cerrno>
@@ -165,7 +166,13 @@ void RecordFolder::CompleteMove(const JournalMove& move, std::string& notes) {
             shownRecord(JOURNAL_NAME) + ": " + error + "\n");
   }
   if (moved) notes += from + " is now " + to + ", completing the rename a run left unfinished\n";
-  std::string error = disk_.clear(Where::Records, JOURNAL_NAME);
+  std::string error = DropFailedRun(move.from);
+  if (!error.empty()) {
+    // The journal stays, for the next run to drop the note.
+    notes += "Can't drop " + from + " from " + shownRecord(FAILED_RUNS_NAME) + ": " + error + "\n";
+    return;
+  }
+  error = disk_.clear(Where::Records, JOURNAL_NAME);
   if (!error.empty())
     notes += "Can't remove the journal " + shownRecord(JOURNAL_NAME) + ": " + error + "\n";
 }
@@ -253,6 +260,18 @@ std::string RecordFolder::writeFailedRuns(const std::vector<FailedRun>& runs) {
   return WriteFile(Where::Records, FAILED_RUNS_NAME, EncodeFailedRuns(runs), std::nullopt);
 }
 
+std::string RecordFolder::DropFailedRun(const std::string& name) {
+  // A note the system fails to read may still name the output; one that
+  // fails its checks names none.
+  FileText file = disk_.read(Where::Records, FAILED_RUNS_NAME);
+  if (file.errnum != 0) return file.error;
+  if (!file.exists || !file.error.empty()) return "";
+  std::vector<FailedRun> runs = DecodeFailedRuns(file.text).value_or(std::vector<FailedRun>());
+  if (std::erase_if(runs, [&name](const FailedRun& run) { return run.output == name; }) == 0)
+    return "";
+  return writeFailedRuns(runs);
+}
+
 std::string RecordFolder::writeRecord(const std::string& name, const RecordRef& record,
                                       const std::optional<Permissions>& permissions) {
   std::string error = MakeRecordFolder();
@@ -296,9 +315,9 @@ std::string RecordFolder::moveOutput(const std::string& from, const std::string&
       break;
   }
   if (error.empty()) {
-    // Left behind, the journal would name files already moved: the next run
-    // drops it.
-    disk_.remove(Where::Records, JOURNAL_NAME);
+    // Left behind, the journal names files already moved: the next run drops
+    // the note of a failed run, when this one cannot, and then the journal.
+    if (DropFailedRun(from).empty()) disk_.remove(Where::Records, JOURNAL_NAME);
     return "";
   }
   // The moves are taken back, the last first; what cannot be is completed

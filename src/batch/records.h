@@ -118,9 +118,10 @@ class RecordFolder {
   /// them that exist, the name `to`, which none of them may take from a file
   /// that has it, through the journal: a killed run leaves all three under
   /// the old name, or under the new once the next run completes the journal.
-  /// Empty when they are moved; otherwise why not, and then they are under
-  /// the old name again, or, when `left` says so, the journal stays for the
-  /// next run to complete the rename.
+  /// A note that the last run of the source of `from` failed goes. Empty
+  /// when they are moved; otherwise why not, and then they are under the old
+  /// name again, or, when `left` says so, the journal stays for the next run
+  /// to complete the rename.
   std::string moveOutput(const std::string& from, const std::string& to, bool& left);
 
   /// Writes the text to a new file beside the output, NAME.late-XXXXXX, that
@@ -137,6 +138,10 @@ class RecordFolder {
   /// Completes the rename a killed run left in the journal, then drops the
   /// journal; the run ends when it cannot be completed.
   void CompleteMove(const JournalMove& move, std::string& notes);
+  /// Drops the note that the last run of the output's source failed, if
+  /// there is one: a rename leaves nothing under the old name. Empty, or why
+  /// not.
+  std::string DropFailedRun(const std::string& name);
   /// Writes the entry's record, then moves its journal into the folder of
   /// kept generations when it keeps one, or removes it. Empty, or why not.
   std::string Complete(const JournalPieces& entry, const std::optional<Permissions>& permissions);

@@ -286,18 +286,32 @@ std::string KeptTexts(const std::string& name) {
   return kept ? kept->before + "\n--- merged to ---\n" + kept->after : "<none>";
 }
 
-// rm4.cg, whose output holds a hand line and a kept merge, renamed rm7.cg
-// with a change of its own: the rename fails at its Nth disk operation, for
-// every N until it completes, and either goes on, or fails every operation
-// from there on, or stops there as a killed run does.
+/// Whether the folder notes that the last run of the output's source failed.
+bool FailedRunNoted(const std::string& name) {
+  std::string bytes = ScratchDir::Read("vyr/.zanto/" + std::string(FAILED_RUNS_NAME));
+  for (const FailedRun& run : DecodeFailedRuns(bytes).value_or(std::vector<FailedRun>()))
+    if (run.output == name) return true;
+  return false;
+}
+
+// rm4.cg, whose output holds a hand line and a kept merge and whose last run
+// failed, renamed rm7.cg with a change of its own: the rename fails at its
+// Nth disk operation, for every N until it completes, and either goes on,
+// or fails every operation from there on, or stops there as a killed run
+// does.
 TEST_F(BatchFaultsTest, ARenameFailingAtAnyStepLeavesTheOldNamesOrTheNew) {
   MakeStartingState();
   std::string err;
   {
     PosixDisk disk;
     RunBatch(disk, err);  // rm4.vyr is merged: a generation is kept
+    Write("rm4.cg", Room(4, 2) + "if (score > 1 {\n}\n");
+    std::ostringstream failing;
+    TranslateAll({{"rm4.cg"}, "vyr"}, disk, failing);
+    err += failing.str();
   }
   ASSERT_EQ(FilesNamed("rm4.vyr"), 3) << err;
+  ASSERT_TRUE(FailedRunNoted("rm4.vyr")) << err;
   fs::remove_all("start");
   fs::copy("vyr", "start", fs::copy_options::recursive);
   fs::remove("rm4.cg");
@@ -317,6 +331,7 @@ TEST_F(BatchFaultsTest, ARenameFailingAtAnyStepLeavesTheOldNamesOrTheNew) {
   const std::string finalKept = KeptTexts("rm7.vyr");
   ASSERT_NE(final.outputs.at("rm7.vyr").find("(instance rm7 of Room"), std::string::npos);
   ASSERT_NE(final.outputs.at("rm7.vyr").find("(= _score 77)"), std::string::npos);
+  ASSERT_FALSE(FailedRunNoted("rm4.vyr"));
 
   enum Mode { GoesOn, FailsFromThere, Stops };
   for (Mode mode : {GoesOn, FailsFromThere, Stops}) {
@@ -357,6 +372,8 @@ TEST_F(BatchFaultsTest, ARenameFailingAtAnyStepLeavesTheOldNamesOrTheNew) {
         ADD_FAILURE() << "the next run after " << at << " ended: " << error.message;
       }
       expectWhole("once the next run has completed the journal");
+      EXPECT_EQ(FailedRunNoted("rm4.vyr"), FilesNamed("rm4.vyr") == 3)
+          << "the failed run of the old name, after the next run, after " << at;
       // Finishing: the rename again when it left the old names, the new
       // source's translation when it left the new.
       std::ostringstream finishErr;
@@ -369,6 +386,7 @@ TEST_F(BatchFaultsTest, ARenameFailingAtAnyStepLeavesTheOldNamesOrTheNew) {
       }
       EXPECT_EQ(StateOf("vyr"), final) << "finished after " << at << finishErr.str();
       EXPECT_EQ(KeptTexts("rm7.vyr"), finalKept) << "finished after " << at;
+      EXPECT_FALSE(FailedRunNoted("rm4.vyr")) << "finished after " << at;
     }
   }
 }

@@ -1,6 +1,7 @@
 // zanto --rename: the refusals, each leaving every file as it was; the kept
-// copy following the output; and the journal of a rename a killed run left,
-// completed by the next run, or ending it when a file has taken the new name.
+// copy following the output; nothing left under the old name; and the
+// journal of a rename a killed run left, completed by the next run, or
+// ending it when a file has taken the new name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -158,6 +159,22 @@ TEST_F(RenameTest, TheKeptCopyFollowsTheOutput) {
   EXPECT_TRUE(err_.starts_with(BANNER + "vyr/rm5.vyr put back as it was before the merge of "))
       << err_;
   EXPECT_EQ(Read("vyr/rm5.vyr"), handWork_);
+}
+
+// The old source's last run failed before it was renamed: the note of that
+// failure goes with the old name, and the status names nothing but the new
+// output.
+TEST_F(RenameTest, NothingIsLeftUnderTheOldNameNotEvenAFailedRun) {
+  Write("rm4.cg", Room("6") + "if (score > 1 {\n}\n");
+  ASSERT_EQ(Zanto({"-ovyr", "rm4.cg"}), 1);
+  fs::remove("rm4.cg");
+  ASSERT_EQ(Zanto({"--rename", "-ovyr", "rm4.cg", "rm5.cg"}), 0) << err_;
+  std::string out;
+  EXPECT_EQ(RunZantoWith({"--status", "-ovyr"}, out, err_), 0) << err_;
+  EXPECT_EQ(out,
+            "vyr/rm5.vyr: changed by hand (0 marked lines left)\n"
+            "1 of 1 outputs finished (0 marked lines left, 0 unknown words to check, 0 "
+            "conflicts, 0 out of date).\n");
 }
 
 // A rename killed after some of its moves: the next run, whatever it does,
