@@ -34,6 +34,7 @@
 #include "batch/rename.h"
 #include "batch/status.h"
 #include "batch/undo.h"
+#include "forwarding_disk.h"
 #include "merge_time.h"
 #include "support/fatal.h"
 
@@ -41,87 +42,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// The system's disk, with a hook before each operation: the hook may make
-/// the operation fail, as the system would, by returning true. Placing a
-/// file is "place" in the output folder, "place-in-records" elsewhere.
-class HookedDisk : public Disk {
+/// The system's disk, with a hook before each operation (see ForwardingDisk).
+class HookedDisk : public FaultySystemDisk {
  public:
   using Hook = std::function<bool(const char* op, const std::string& name)>;
-  explicit HookedDisk(Hook hook) : hook_(std::move(hook)) {}
-
-  std::string openFolder(const std::string& folder) override {
-    return hook_("openFolder", folder) ? kFailure : disk_.openFolder(folder);
-  }
-  bool lock() override { return !hook_("lock", "") && disk_.lock(); }
-  RecordFolderKind recordFolder(bool make, std::string& error) override {
-    if (!hook_("recordFolder", "")) return disk_.recordFolder(make, error);
-    error = kFailure;
-    return RecordFolderKind::Unreadable;
-  }
-  FileText read(Where where, const std::string& name) override {
-    return hook_("read", name) ? Failed() : disk_.read(where, name);
-  }
-  FileStamp stamp(Where where, const std::string& name) override {
-    return hook_("stamp", name) ? FileStamp{} : disk_.stamp(where, name);
-  }
-  std::vector<std::string> list(Where where, std::string& error) override {
-    if (!hook_("list", "")) return disk_.list(where, error);
-    error = kFailure;
-    return {};
-  }
-  FileText readAndHold(Where where, const std::string& name, HeldId& held) override {
-    if (!hook_("readAndHold", name)) return disk_.readAndHold(where, name, held);
-    held = -1;
-    return Failed();
-  }
-  FileText reread(HeldId held) override {
-    return hook_("reread", "") ? Failed() : disk_.reread(held);
-  }
-  void release(HeldId held) override { disk_.release(held); }
-  bool lockShared(bool wait) override { return !hook_("lockShared", "") && disk_.lockShared(wait); }
-  TempId writeTemp(std::string_view text, std::optional<Permissions> mode,
-                   std::string& error) override {
-    if (!hook_("writeTemp", "")) return disk_.writeTemp(text, mode, error);
-    error = kFailure;
-    return -1;
-  }
-  std::string sync(TempId temp) override { return hook_("sync", "") ? kFailure : disk_.sync(temp); }
-  std::string place(TempId temp, Where where, const std::string& name, bool replace) override {
-    const char* op = where == Where::Output ? "place" : "place-in-records";
-    if (!hook_(op, name)) return disk_.place(temp, where, name, replace);
-    disk_.drop(temp);
-    return kFailure;
-  }
-  std::string move(const std::string& name, Where to, const std::string& newName) override {
-    return hook_("move", name) ? kFailure : disk_.move(name, to, newName);
-  }
-  std::string rename(Where where, const std::string& name, const std::string& newName) override {
-    return hook_("rename", name) ? kFailure : disk_.rename(where, name, newName);
-  }
-  void drop(TempId temp) override {
-    if (!hook_("drop", "")) disk_.drop(temp);
-  }
-  std::string remove(Where where, const std::string& name) override {
-    return hook_("remove", name) ? kFailure : disk_.remove(where, name);
-  }
-  void removeStaleTemps() override {
-    if (!hook_("removeStaleTemps", "")) disk_.removeStaleTemps();
-  }
-
-  static constexpr const char* kFailure = "Input/output error";
-
-  /// A read that fails as the system's does.
-  static FileText Failed() {
-    FileText failed;
-    failed.exists = true;
-    failed.error = kFailure;
-    failed.errnum = EIO;
-    return failed;
-  }
-
- private:
-  PosixDisk disk_;
-  Hook hook_;
+  explicit HookedDisk(Hook hook)
+      : FaultySystemDisk([hook = std::move(hook)](std::string_view op, const std::string& name) {
+          return hook(std::string(op).c_str(), name);
+        }) {}
+  static inline const std::string kFailure = Reason();
 };
 
 /// What a folder's files hold: each output, and each record's text.

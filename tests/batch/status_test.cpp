@@ -172,7 +172,7 @@ TEST_F(StatusTest, AReadThatFailsAtAnyStepIsToldAndShowsNoFalseState) {
     DryRunDisk inner;
     ForwardingDisk disk(inner);
     size_t at = 0;
-    disk.fails = [&](std::string_view) { return at++ == n; };
+    disk.fails = [&](std::string_view, const std::string&) { return at++ == n; };
     int status = StatusOn(disk, out, err);
     const std::string at_step = "failing step " + std::to_string(n) + ", " + steps[n];
     if (steps[n] == "lockShared") {

@@ -28,6 +28,7 @@
 #include "batch/recordfile.h"
 #include "driver/zanto.h"
 #include "folder_snapshot.h"
+#include "forwarding_disk.h"
 #include "merge_time.h"
 #include "run_zanto.h"
 #include "support/fatal.h"
@@ -47,68 +48,19 @@ struct Stopped {};
 
 /// The system's disk, with its Nth operation failing: the operation fails
 /// as the system's would (or, with `stop`, the run ends there).
-class FailingDisk : public Disk {
+class FailingDisk : public FaultySystemDisk {
  public:
-  FailingDisk(int failAt, bool stop) : failAt_(failAt), stop_(stop) {}
+  FailingDisk(int failAt, bool stop) {
+    fails = [this, failAt, stop](std::string_view, const std::string&) {
+      if (count_++ != failAt) return false;
+      if (stop) throw Stopped{};
+      return true;
+    };
+  }
   int operations() const { return count_; }
 
-  std::string openFolder(const std::string& folder) override {
-    return Hit() ? "Input/output error" : real_.openFolder(folder);
-  }
-  bool lock() override { return !Hit() && real_.lock(); }
-  RecordFolderKind recordFolder(bool make, std::string& error) override {
-    if (!Hit()) return real_.recordFolder(make, error);
-    error = "Input/output error";
-    return RecordFolderKind::Unreadable;
-  }
-  FileText read(Where where, const std::string& name) override {
-    if (Hit()) return {true, "", 0, "Input/output error", EIO};
-    return real_.read(where, name);
-  }
-  FileStamp stamp(Where where, const std::string& name) override {
-    return Hit() ? FileStamp{} : real_.stamp(where, name);
-  }
-  std::vector<std::string> list(Where where, std::string& error) override {
-    if (!Hit()) return real_.list(where, error);
-    error = "Input/output error";
-    return {};
-  }
-  TempId writeTemp(std::string_view text, std::optional<Permissions> mode,
-                   std::string& error) override {
-    if (!Hit()) return real_.writeTemp(text, mode, error);
-    error = "No space left on device";
-    return -1;
-  }
-  std::string sync(TempId temp) override { return Hit() ? "Input/output error" : real_.sync(temp); }
-  std::string place(TempId temp, Where where, const std::string& name, bool replace) override {
-    if (!Hit()) return real_.place(temp, where, name, replace);
-    real_.drop(temp);
-    return "Input/output error";
-  }
-  std::string move(const std::string& name, Where to, const std::string& newName) override {
-    return Hit() ? "Input/output error" : real_.move(name, to, newName);
-  }
-  std::string rename(Where where, const std::string& name, const std::string& newName) override {
-    return Hit() ? "Input/output error" : real_.rename(where, name, newName);
-  }
-  void drop(TempId temp) override { real_.drop(temp); }
-  std::string remove(Where where, const std::string& name) override {
-    return Hit() ? "Input/output error" : real_.remove(where, name);
-  }
-  void removeStaleTemps() override {
-    if (!Hit()) real_.removeStaleTemps();
-  }
-
  private:
-  bool Hit() {
-    if (count_++ != failAt_) return false;
-    if (stop_) throw Stopped{};
-    return true;
-  }
-
-  PosixDisk real_;
-  int failAt_, count_ = 0;
-  bool stop_;
+  int count_ = 0;
 };
 
 const std::vector<std::string> FILES = {"rm1.cg", "rm2.cg", "rm3.cg", "rm4.cg"};
