@@ -427,7 +427,7 @@ class Batch {
     }
     record.source = p.source;
     const RecordText& was = p.record.record;
-    if (!p.record.plain && record.source == was.source && record.places == was.places &&
+    if (!p.record.earlierForm && record.source == was.source && record.places == was.places &&
         record.inputs == was.inputs)
       return std::nullopt;
     return record;

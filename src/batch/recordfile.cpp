@@ -220,7 +220,7 @@ DecodedRecord DecodeRecord(std::string_view bytes, size_t limit) {
   // The form of earlier versions: the text alone, its source in the comment.
   if (member.hasComment) {
     if (member.data.size() > limit) return {{}, GUNZIP_TOO_LARGE};
-    return {{std::move(member.data), std::move(member.comment)}, ""};
+    return {{std::move(member.data), std::move(member.comment)}, "", true};
   }
   std::optional<RecordText> record = DecodeBody(member.data);
   if (!record) return {{}, "its body fails its checks"};

@@ -44,6 +44,7 @@ std::string EncodeRecord(const RecordText& record);
 struct DecodedRecord {
   RecordText record;
   std::string error;
+  bool earlierForm = false;  ///< the text alone, its source in the header's comment
 };
 DecodedRecord DecodeRecord(std::string_view bytes, size_t limit = MAX_FILE_BYTES);
 

@@ -87,13 +87,14 @@ RecordRead RecordOfFile(FileText file, const std::string& name) {
   if (!LooksGzipped(file.text)) {
     // A record in the plain form of earlier versions: the text alone.
     found.kind = RecordRead::Good;
-    found.plain = true;
+    found.earlierForm = true;
     found.record.text = std::move(file.text);
     return found;
   }
   DecodedRecord decoded = DecodeRecord(file.text);
   found.kind = decoded.error.empty() ? RecordRead::Good : RecordRead::Damaged;
   found.record = std::move(decoded.record);
+  found.earlierForm = decoded.earlierForm;
   found.error = std::move(decoded.error);
   return found;
 }

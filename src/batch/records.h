@@ -21,9 +21,11 @@ struct RecordRead {
   /// files, an I/O error); what it holds is not known, so it is not damaged.
   enum Kind { Missing, Good, Damaged, Unreadable } kind = Missing;
   RecordText record;
-  std::string file;    ///< the record's file name in the record folder
-  bool plain = false;  ///< in the plain form of earlier versions: the text alone
-  std::string error;   ///< why it is unreadable
+  std::string file;  ///< the record's file name in the record folder
+  /// In a form of earlier versions, which the next write replaces: the text
+  /// alone, or a gzip member of the text with the source in its comment.
+  bool earlierForm = false;
+  std::string error;  ///< why it is unreadable
 };
 
 /// The record a file read from the record folder holds (`name` is its file

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "../support/test_util.h"
+#include "batch/recordfile.h"
+#include "earlier_record.h"
 #include "folder_snapshot.h"
 #include "run_zanto.h"
 
@@ -118,6 +120,25 @@ TEST_F(FollowingTest, AFailedRunIsToldUntilARunTranslatesItsSource) {
             "vyr/rm2.vyr: as translated (0 marked lines left)\n"
             "2 of 2 outputs finished (0 marked lines left, 0 unknown words to check, "
             "0 conflicts, 0 out of date).\n");
+}
+
+TEST_F(FollowingTest, ARecordOfAnEarlierFormTakesTheNewFormAtTheNextRun) {
+  std::string err;
+  ASSERT_EQ(Run({"-ovyr", "rm1.cg", "rm3.cg"}, err), 0) << err;
+  const std::string rm1 = Read("vyr/rm1.vyr"), rm3 = Read("vyr/rm3.vyr");
+  // rm1's record of earlier versions holds the translation; rm3's an older
+  // text, which --adopt leaves as the base of the next merge.
+  Write("vyr/.zanto/rm1.vyr", EarlierRecord(rm1, "../rm1.cg"));
+  Write("vyr/.zanto/rm3.vyr", EarlierRecord(";;; rm3 before\n", "../rm3.cg"));
+  ASSERT_EQ(Run({"--adopt", "-ovyr", "rm1.cg", "rm3.cg"}, err), 0) << err;
+  for (const auto& [name, text] : {std::pair{"rm1.vyr", rm1}, {"rm3.vyr", ";;; rm3 before\n"}}) {
+    std::string bytes = Read(std::string("vyr/.zanto/") + name);
+    DecodedRecord record = DecodeRecord(bytes);
+    EXPECT_EQ(record.error, "") << name;
+    EXPECT_FALSE(record.earlierForm) << name;
+    EXPECT_EQ(record.record.text, text) << name;
+    EXPECT_EQ(record.record.source, "../" + std::string(name).substr(0, 3) + ".cg") << name;
+  }
 }
 
 TEST_F(FollowingTest, ABatchWithNoFileNamedTranslatesAgainWhatItsRecordsName) {
