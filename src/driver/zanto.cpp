@@ -13,6 +13,7 @@
 #include "batch/handdiff.h"
 #include "batch/preview.h"
 #include "batch/rename.h"
+#include "batch/report.h"
 #include "batch/rerunall.h"
 #include "batch/status.h"
 #include "batch/undo.h"
@@ -36,6 +37,7 @@ struct Options {
   bool diff = false;               ///< --diff: the hand work in each output, as a diff
   bool undo = false;               ///< --undo: merged outputs put back as they were (-n: shown)
   bool rename = false;             ///< --rename: an output follows its renamed source
+  bool report = false;             ///< --report: the port's state as an HTML page
   std::vector<std::string> files;  ///< the files named, command files and patterns expanded
   long unmatched = 0;              ///< the patterns that matched no file
   bool rerunAll = false;           ///< a batch with no file named: its records name them
@@ -52,6 +54,7 @@ struct LongSwitch {
 constexpr LongSwitch LONG_SWITCHES[] = {
     {"--adopt", &Options::adopt, "record outputs as they stand"},
     {"--status", &Options::status, "show where each output stands"},
+    {"--report", &Options::report, "write the port's state as an HTML page"},
     {"--diff", &Options::diff, "show the hand work in outputs as a diff"},
     {"--undo", &Options::undo, "put merged outputs back as they were"},
     {"--rename", &Options::rename, "move OLD's output to renamed source NEW"},
@@ -98,9 +101,9 @@ std::vector<std::string> ExpandArgs(int argc, char** argv, CommandLine& line, bo
 /// with a mode it does not go with.
 void CheckModes(const Options& options) {
   const std::pair<bool, const char*> modes[] = {
-      {options.adopt, "--adopt"},   {options.status, "--status"}, {options.diff, "--diff"},
-      {options.undo, "--undo"},     {options.rename, "--rename"}, {options.preview != 0, "-n"},
-      {options.dryRun, "--dry-run"}};
+      {options.adopt, "--adopt"},    {options.status, "--status"}, {options.diff, "--diff"},
+      {options.undo, "--undo"},      {options.rename, "--rename"}, {options.preview != 0, "-n"},
+      {options.dryRun, "--dry-run"}, {options.report, "--report"}};
   for (const auto& [on, word] : modes)
     if (on && options.outDir.empty())
       Fatal(std::string(word) + " works on the outputs of a folder: name it with -oDIR\n");
@@ -113,6 +116,8 @@ void CheckModes(const Options& options) {
     Fatal("--rename goes alone, without --status, --diff, --undo, --adopt or -n\n");
   if (alone > 1 || (alone > 0 && options.adopt) || (shown && previews))
     Fatal("--status, --diff and --undo each go alone, without --adopt; only --undo takes -n\n");
+  if (options.report && (alone > 0 || options.rename || options.adopt || previews))
+    Fatal("--report goes alone, without --status, --diff, --undo, --rename, --adopt or -n\n");
 }
 
 /// Ends the run: the word is no option of zanto's.
@@ -142,13 +147,13 @@ void ReadCommandLine(const std::vector<std::string>& args, CommandLine& line, Op
   argv.push_back(nullptr);
 
   int argc = getargs(line, static_cast<int>(words.size()), argv.data());
-  // Status, diff and undo look at the folder's outputs, and a batch with no
+  // Status, report, diff and undo look at the folder's outputs, and a batch with no
   // file named translates again the sources its folder's records name: the
   // files are optional. A rename says itself that it takes two names.
   options.rerunAll = argc <= 1 && !options.outDir.empty() && !options.status && !options.diff &&
-                     !options.undo && !options.rename;
-  bool filesOptional =
-      options.status || options.diff || options.undo || options.rerunAll || options.rename;
+                     !options.undo && !options.rename && !options.report;
+  bool filesOptional = options.status || options.diff || options.undo || options.rerunAll ||
+                       options.rename || options.report;
   if (argc <= 1 && !filesOptional) ShowUsage(line);
   CheckModes(options);
   options.dryRun = options.dryRun || options.preview;
@@ -181,6 +186,7 @@ int Main(const std::vector<std::string>& args, std::ostream& outStream, std::ost
   if (!options.outDir.empty()) {
     BatchOptions batch{files, options.outDir, options.verbose, options.adopt, options.unmatched};
     if (options.status) return ShowStatus(batch, outStream, err);
+    if (options.report) return WriteReport(batch, outStream, err);
     if (options.diff) return ShowHandWork(batch, outStream, err);
     if (options.undo)
       return options.dryRun ? PreviewUndo(batch, outStream, err) : PutBackMerges(batch, err);
