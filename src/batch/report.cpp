@@ -227,15 +227,8 @@ class ReportPage {
     output.standing = std::move(standing);
     const OutputStanding& kept = output.standing;
     if (!kept.unreadable.empty()) return;
-    auto listed = kept.listed.begin();
-    bool inHunk = false;
-    ForLines(kept.text, [&](size_t index, std::string_view line) {
-      const ListedLine* left =
-          listed != kept.listed.end() && listed->index == index ? &*listed++ : nullptr;
-      LineKind kind = KindOf(kept, index, line, left, inHunk);
-      output.kinds.push_back(kind);
-      ++output.counts[kind];
-    });
+    output.kinds = KindsOf(kept);
+    for (uint8_t kind : output.kinds) ++output.counts[kind];
     for (const std::string& path : kept.placeFiles) sourceOf(path);
     for (const ListedLine& left : kept.listed)
       if (left.place) pointAt(output, left);
@@ -245,19 +238,35 @@ class ReportPage {
     std::vector<LinePlace>().swap(output.standing.places.lines);
   }
 
-  static LineKind KindOf(const OutputStanding& standing, size_t index, std::string_view line,
-                         const ListedLine* left, bool& inHunk) {
-    bool marker = !line.empty() &&
-                  std::string_view("<|>=").find(line[0]) != std::string_view::npos &&
-                  HasConflictMarkers(line);
-    bool conflict = marker || inHunk;
-    if (marker && line.starts_with("<<<<<<< ")) inHunk = true;
-    if (marker && line.starts_with(">>>>>>> ")) inHunk = false;
-    if (conflict) return InConflict;
-    if (left) return left->unknown ? UnknownWords : Marked;
-    if (!standing.traced) return NotCompared;
-    return index < standing.recordLine.size() && standing.recordLine[index] >= 0 ? AsTranslated
-                                                                                 : ByHand;
+  /// The kind of each line of the output. Every conflict marker is a line
+  /// listed, so the lines listed tell the conflict hunks (from a line
+  /// "<<<<<<< " to a line ">>>>>>> ", or to the end when none closes it):
+  /// the text need not be read again.
+  static std::vector<uint8_t> KindsOf(const OutputStanding& standing) {
+    std::vector<uint8_t> kinds(
+        standing.traced ? standing.recordLine.size() : LinesOf(standing.text),
+        standing.traced ? AsTranslated : NotCompared);
+    if (standing.traced)
+      for (size_t i = 0; i < kinds.size(); ++i)
+        if (standing.recordLine[i] < 0) kinds[i] = ByHand;
+    constexpr size_t NONE = static_cast<size_t>(-1);
+    size_t hunk = NONE;  // where the open conflict hunk began
+    for (const ListedLine& left : standing.listed) {
+      std::string_view line = standing.lineText(left);
+      if (!HasConflictMarkers(line)) {
+        kinds[left.index] = left.unknown ? UnknownWords : Marked;
+        continue;
+      }
+      kinds[left.index] = InConflict;
+      if (line.starts_with("<<<<<<< ") && hunk == NONE) hunk = left.index;
+      if (line.starts_with(">>>>>>> ") && hunk != NONE) {
+        std::fill(kinds.begin() + static_cast<long>(hunk),
+                  kinds.begin() + static_cast<long>(left.index), InConflict);
+        hunk = NONE;
+      }
+    }
+    if (hunk != NONE) std::fill(kinds.begin() + static_cast<long>(hunk), kinds.end(), InConflict);
+    return kinds;
   }
 
   SourceShown& sourceOf(const std::string& path) {
@@ -436,7 +445,8 @@ class ReportPage {
     page += "<div class=\"lines out\">\n";
     auto listed = standing.listed.begin();
     ForLines(standing.text, [&](size_t index, std::string_view line) {
-      auto kind = static_cast<LineKind>(output.kinds[index]);
+      auto kind = static_cast<LineKind>(index < output.kinds.size() ? output.kinds[index]
+                                                                    : uint8_t{NotCompared});
       if (kind == AsTranslated || kind == NotCompared) {
         page += "<p>";
         AppendHtml(page, WithoutCr(line));
