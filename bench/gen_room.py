@@ -8,6 +8,10 @@
                                    same statements in one room DIR/single/rm0.cg
                                    (their bodies in order, one #include defs.h)
                                    with its own copy DIR/single/defs.h
+  gen_room.py port COUNT DIR [LINES] COUNT rooms DIR/rooms/rm1.cg ... of LINES
+                                   lines each (2,000 when not given), each
+                                   including DIR/rooms/defs.h: a whole game's
+                                   port, for the status and the report
   gen_room.py SHAPE COUNT DIR      a room file DIR/rm12.cg of one shape:
       comment-line   one comment line of COUNT bytes (read as pieces of 511)
       vars           COUNT #var lines, every fourth one redefining one name
@@ -107,10 +111,12 @@ class Room:
         self.rnd = random.Random(seed)
         self.parts = []
         self.size = 0
+        self.lines = 0
 
     def put(self, text):
         self.parts.append(text)
         self.size += len(text)
+        self.lines += text.count("\n")
 
     def pick(self, items):
         return items[self.rnd.randrange(len(items))]
@@ -208,6 +214,20 @@ def body(seed, size):
     return "".join(text.parts)
 
 
+def port(count, lines, out):
+    """Rooms of a game to port, each of at least lines lines, whole statements."""
+    for i in range(1, count + 1):
+        top = header(f"rm{i}.cg", "a generated room")
+        text = Room(5000 + i)
+        text.lines = top.count("\n")
+        n = 0
+        while text.lines < lines:
+            text.statement(n)
+            n += 1
+        out(f"rooms/rm{i}.cg", top + "".join(text.parts))
+    out("rooms/defs.h", DEFS)
+
+
 def room(size, out):
     top = header("rm12.cg", "a generated room")
     out("rm12.cg", top + body(12, size - len(top)))
@@ -290,7 +310,7 @@ def shape(kind, count, out):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 4 and not (sys.argv[1:2] == ["port"] and len(sys.argv) == 5):
         sys.exit(__doc__)
     kind, amount, folder = sys.argv[1], size_arg(sys.argv[2]), sys.argv[3]
     os.makedirs(folder, exist_ok=True)
@@ -305,6 +325,8 @@ def main():
         room(amount, out)
     elif kind == "rooms":
         rooms(amount, out)
+    elif kind == "port":
+        port(amount, size_arg(sys.argv[4]) if len(sys.argv) == 5 else 2000, out)
     else:
         shape(kind, amount, out)
 

@@ -2,6 +2,7 @@
 """Times the translator against `LC_ALL=C wc -w` and checks how its cost grows.
 
   bench/run_bench.py [--zanto PATH] [--runs N] [--quick] [--batch-only] [--status-only]
+                     [--report-only]
 
 In one run: the median time of zanto and of `LC_ALL=C wc -w` on a generated
 50 MB room file and their ratio (target: at most 1.2), the range of each one's
@@ -39,8 +40,17 @@ Last, `zanto --status` over the folder of that batch (2,000 outputs and their
 records), against `cat` of the outputs and `zcat` of the records, the two run
 in turn: the median wall time of each and their ratio (target: at most 3).
 
---quick uses smaller inputs, 200 rooms and fewer runs; --batch-only runs only
-the batch section, --status-only only the status section. The single-file
+Then `zanto --report` against `zanto --status` over the folder of a whole
+game's port: 256 generated rooms of 2,000 lines each (gen_room.py port),
+translated, a quarter of the outputs then changed by hand in a few places.
+The two run in turn; it reports the median wall time of each and their ratio
+(target: at most 3), and the page's size against the outputs' (target: at
+most 10 times). It checks that both end with the same status and that the
+page's summary is the status's last line.
+
+--quick uses smaller inputs, 200 rooms (64 for the report) and fewer runs;
+--batch-only runs only the batch section, --status-only only the status
+section, --report-only only the report section. The single-file
 translations go to /dev/null and zanto's standard error to a log file (both to
 the log for unknown-merged; see one_run); the inputs, the log and the batch's
 folders are written to a scratch folder removed at the end.
@@ -317,6 +327,65 @@ def status_section(zanto, scratch, count, runs):
     shutil.rmtree(folder)
 
 
+def edit_by_hand(path, seed):
+    """Changes the output as a porter would: a few lines rewritten, one added."""
+    with open(path, encoding="latin-1") as f:
+        lines = f.read().split("\n")
+    step = max(len(lines) // 5, 1)
+    for k in range(1, 5):
+        at = (k * step + seed) % len(lines)
+        lines[at] = lines[at] + " ; checked by hand"
+    lines.insert(len(lines) // 2, "; a note of the porter's")
+    with open(path, "w", encoding="latin-1") as f:
+        f.write("\n".join(lines))
+
+
+def report_section(zanto, scratch, count, runs):
+    """zanto --report against zanto --status over a whole game's port."""
+    folder = os.path.join(scratch, "report")
+    generate("port", str(count), folder)
+    rooms_dir = os.path.join(folder, "rooms")
+    out = os.path.join(folder, "out")
+    names = [f"rm{i}.cg" for i in range(1, count + 1)]
+    status, _, _ = cpu_and_wall([zanto, "-o" + out] + names, rooms_dir)
+    if status != 0:
+        sys.exit(f"the batch ended with status {status}")
+    outputs = [os.path.join(out, n[:-3] + ".vyr") for n in names]
+    for k, path in enumerate(outputs):
+        if k % 4 == 0:
+            edit_by_hand(path, k)
+    source_mb = sum(os.path.getsize(os.path.join(rooms_dir, n)) for n in names) / 1e6
+    outputs_bytes = sum(os.path.getsize(p) for p in outputs)
+    lines = sum(open(p, "rb").read().count(b"\n") for p in outputs)
+
+    page = os.path.join(folder, "port.html")
+    with open(page, "wb") as f:
+        made = subprocess.run([zanto, "--report", "-o" + out], cwd=rooms_dir, stdout=f,
+                              stderr=subprocess.DEVNULL)
+    shown = subprocess.run([zanto, "--status", "-o" + out], cwd=rooms_dir, capture_output=True)
+    if made.returncode != shown.returncode:
+        sys.exit(f"--report ended with {made.returncode}, --status with {shown.returncode}")
+    summary = shown.stdout.decode().splitlines()[-1]
+    with open(page, encoding="utf-8") as f:
+        if f'<p class="summary">{summary}</p>' not in f.read():
+            sys.exit("the page's summary is not the status's: " + summary)
+    page_bytes = os.path.getsize(page)
+
+    log = os.path.join(scratch, "report.log")
+    t_report, t_status = timed_side_by_side(
+        [([zanto, "--report", "-o" + out], rooms_dir), ([zanto, "--status", "-o" + out], rooms_dir)],
+        runs, log)
+    print(f"report of a port of {count} rooms ({source_mb:.1f} MB of QEX; {lines} lines, "
+          f"{outputs_bytes / 1e6:.1f} MB of outputs, a quarter changed by hand), "
+          f"median of {runs} runs")
+    print(f"  zanto --report          wall {t_report:7.3f} s")
+    print(f"  zanto --status          wall {t_status:7.3f} s")
+    print(f"  ratio: {t_report / t_status:.2f}  (target: at most 3)")
+    print(f"  page: {page_bytes / 1e6:.1f} MB, {page_bytes / outputs_bytes:.2f} times the outputs'"
+          f"  (target: at most 10)")
+    shutil.rmtree(folder)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -325,6 +394,7 @@ def main():
     parser.add_argument("--quick", action="store_true")
     parser.add_argument("--batch-only", action="store_true")
     parser.add_argument("--status-only", action="store_true")
+    parser.add_argument("--report-only", action="store_true")
     args = parser.parse_args()
     zanto = os.path.abspath(args.zanto)
     if not os.access(zanto, os.X_OK):
@@ -334,12 +404,15 @@ def main():
     scratch = tempfile.mkdtemp(prefix="zanto_bench_")
     try:
         count = 200 if args.quick else 2000
-        if not args.batch_only and not args.status_only:
+        only = args.batch_only or args.status_only or args.report_only
+        if not only:
             single_file_sections(zanto, scratch, args.quick, runs)
-        if not args.status_only:
+        if not only or args.batch_only:
             batch_section(zanto, scratch, count, runs)
-        if not args.batch_only:
+        if not only or args.status_only:
             status_section(zanto, scratch, count, runs)
+        if not only or args.report_only:
+            report_section(zanto, scratch, 64 if args.quick else 256, runs)
     finally:
         shutil.rmtree(scratch)
 
