@@ -66,7 +66,7 @@ table{border-collapse:collapse}
 #outputs td.num{text-align:right;font-variant-numeric:tabular-nums}
 .bar{display:inline-flex;width:14em;height:.95em;border:1px solid #888;vertical-align:-.1em;background:#fff}
 .bar span{min-width:2px;flex:0 1 auto}
-.count{color:#555;font-size:.9em}
+.count{color:#555;font-size:.9em}#outputs .count{display:block}
 .bar .t,.legend .t{background:#a8d8a8}.bar .h,.legend .h,.lines .h .n{background:#8fb8ea}
 .bar .m,.legend .m,.lines .m .n{background:#f2a541}.bar .u,.legend .u,.lines .u .n{background:#f3dc6b}
 .bar .c,.legend .c,.lines .c .n{background:#e45d5f}.bar .n,.legend .n{background:#c8c8c8}
