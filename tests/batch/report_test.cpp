@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../support/test_util.h"
+#include "batch/sizecap.h"
 #include "folder_snapshot.h"
 #include "report_page.h"
 #include "run_zanto.h"
@@ -273,6 +274,22 @@ TEST_F(ReportTest, FilesNamedAreTheOnesShownAnOutputWithoutRecordIsNotCompared) 
   // A marked line with no record has no source line beside it.
   EXPECT_EQ(PageText(ElementWithId(page_, SectionOf(page_, "vyr/rm9.vyr") + "-2")),
             "2marked;============ finish me");
+}
+
+TEST_F(ReportTest, AnOutputThatCannotBeReadIsNamedOnTheErrorStreamAndFirstInTheTable) {
+  fs::resize_file("vyr/rm2.vyr", MAX_FILE_BYTES + 1);  // sparse: nothing is held in memory
+  Both();
+  EXPECT_EQ(reportExit_, 1);
+  EXPECT_EQ(PageText(Between(page_, "<p class=\"summary\">", "</p>")), StatusSummary(status_));
+  std::string out, err;
+  RunZantoWith({"--report", "-ovyr"}, out, err);
+  EXPECT_NE(err.find("Can't read vyr/rm2.vyr: it is larger than 256 MB, the most zanto reads\n"),
+            std::string::npos)
+      << err;
+  std::vector<std::vector<std::string>> rows = TableRows(page_);
+  ASSERT_EQ(rows.size(), 11u);
+  EXPECT_EQ(PageText(rows[0][0]), "vyr/rm2.vyr");
+  EXPECT_EQ(PageText(rows[0][1]), "can't be read: it is larger than 256 MB, the most zanto reads");
 }
 
 TEST_F(ReportTest, GoesAloneAndNeedsAFolder) {
