@@ -194,6 +194,9 @@ class ReportPage {
 
   int write(std::ostream& out) {
     survey_.run([this](OutputStanding& standing) { add(standing); });
+    // Every source is read before the page is begun, so that a read that
+    // ends the run leaves no half page.
+    for (const auto& [path, source] : sources_) survey_.source(path);
     std::vector<const OutputShown*> order = sorted();
     std::string page;
     head(page);

@@ -2,19 +2,25 @@
 // each line left for a person sits beside the QEX line it came from, linked
 // to that line in the source shown further down, and no file's name or
 // content adds markup or script to the page.
+#include "batch/report.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "../support/test_util.h"
+#include "batch/dryrundisk.h"
 #include "batch/sizecap.h"
 #include "folder_snapshot.h"
+#include "forwarding_disk.h"
 #include "report_page.h"
 #include "run_zanto.h"
+#include "statements/translate.h"
 
 namespace fs = std::filesystem;
 
@@ -290,6 +296,50 @@ TEST_F(ReportTest, AnOutputThatCannotBeReadIsNamedOnTheErrorStreamAndFirstInTheT
   ASSERT_EQ(rows.size(), 11u);
   EXPECT_EQ(PageText(rows[0][0]), "vyr/rm2.vyr");
   EXPECT_EQ(PageText(rows[0][1]), "can't be read: it is larger than 256 MB, the most zanto reads");
+}
+
+/// Writes the report of vyr through the disk given; a fatal error ends it as
+/// it ends the program.
+int ReportOn(Disk& disk, std::string& out, std::string& err) {
+  BatchOptions options;
+  options.dir = "vyr";
+  std::ostringstream outStream, errStream;
+  int status = Guarded([&] { return WriteReport(options, disk, outStream, errStream); }, outStream,
+                       errStream);
+  out = outStream.str();
+  err = errStream.str();
+  return status;
+}
+
+// Every read fails in turn, as the system fails one: the run says which file
+// it could not read and why, ends with status 1, and writes no page, not
+// even half of one.
+TEST_F(ReportTest, AReadThatFailsAtAnyStepEndsTheRunBeforeThePageBegins) {
+  DryRunDisk plain;
+  ForwardingDisk counting(plain);
+  std::string want, out, err;
+  ASSERT_EQ(ReportOn(counting, want, err), 1) << err;
+  ASSERT_TRUE(want.ends_with("</html>\n"));
+  const std::vector<std::string> steps = counting.asked;
+  // The folder, its lock, the record folder and journal, and for each of
+  // the 11 outputs at least the output and its record.
+  ASSERT_GT(steps.size(), 25u);
+  for (size_t n = 0; n < steps.size(); ++n) {
+    DryRunDisk inner;
+    ForwardingDisk disk(inner);
+    size_t at = 0;
+    disk.fails = [&](std::string_view, const std::string&) { return at++ == n; };
+    int status = ReportOn(disk, out, err);
+    const std::string at_step = "failing step " + std::to_string(n) + ", " + steps[n];
+    if (steps[n] == "lockShared") {
+      // Refused at once, the run waits, then reads the folder whole.
+      EXPECT_EQ(out, want) << at_step;
+      continue;
+    }
+    EXPECT_EQ(status, 1) << at_step;
+    EXPECT_NE(err.find(": Input/output error\n"), std::string::npos) << at_step << "\n" << err;
+    EXPECT_EQ(out, "") << at_step;
+  }
 }
 
 TEST_F(ReportTest, GoesAloneAndNeedsAFolder) {
