@@ -1,32 +1,34 @@
 // The page of the port. It is made from the survey the status makes
-// (survey.h), so that its numbers are the status's: as each output is
-// surveyed, its section is drawn and only the section and its counts are
-// kept; once every output is in, the head (the summary and the table of
-// outputs, sorted by the work left in each, most first) is drawn, then the
-// sections in the table's order, then the QEX sources the outputs came from.
+// (survey.h), so that its numbers are the status's. As each output is
+// surveyed it is kept with the kind of each of its lines; once every output
+// is in, the head (the summary and the table of outputs, sorted by the work
+// left in each, most first) is written, then each output's section in the
+// table's order, then the QEX sources the outputs came from, each drawn into
+// one buffer and written at once.
 //
 // Every text from a file or a name reaches the page through AppendHtml. Ids
 // are made of numbers only (o3 for the third output, o3-17 for its line 17,
-// s2-40 for line 40 of the second source), so no name reaches an attribute
-// but a title's, escaped. The page needs no script: the table comes sorted,
-// a line that a link points at is highlighted by CSS (:target), and the
-// script only adds conveniences (the table sorted by any column, the lines as
-// translated hidden). A content security policy lets no other script run.
+// s2-40 for line 40 of the second source), so no name reaches an attribute.
+// The page needs no script: the table comes sorted, a line that a link
+// points at is highlighted by CSS (:target), and the script only adds
+// conveniences (the table sorted by any column, the lines as translated
+// hidden). A content security policy lets no other script run.
 //
-// The end tags that HTML lets a parser infer (</tr>, </td>, </th>) are left
-// out of the rows of code: they would add a fifth to the page of a large port.
+// Each line of a file is one <p> on a line of the page, without the end tag
+// HTML infers. A line as translated is no more than "<p>TEXT", numbered by a
+// CSS counter; the lines of the other kinds carry their number, their word
+// and an id as text. The page of a large port so stays under three times the
+// size of its outputs.
 #include "batch/report.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
-#include <set>
 
 #include "batch/dryrundisk.h"
 #include "batch/rerun.h"
 #include "batch/survey.h"
-#include "output/output.h"
 #include "support/htmltext.h"
 #include "support/shownname.h"
 
