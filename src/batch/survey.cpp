@@ -128,8 +128,6 @@ PortSurvey::PortSurvey(const BatchOptions& options, Disk& disk, std::ostream& er
       disk_(disk),
       keepTexts_(keepTexts) {}
 
-PortSurvey::~PortSurvey() = default;
-
 void PortSurvey::run(const std::function<void(OutputStanding&)>& each) {
   openFolder();
   RecordsAsFound records(disk_, options_.dir);

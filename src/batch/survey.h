@@ -96,7 +96,6 @@ class PortSurvey {
  public:
   /// With `keepTexts`, the sources read stay in memory for `source`.
   PortSurvey(const BatchOptions& options, Disk& disk, std::ostream& err, bool keepTexts = false);
-  ~PortSurvey();
 
   /// Opens the folder for reading (waiting, with a word on `err`, for a run
   /// that writes into it), then hands each output's standing to `each`, in
@@ -110,10 +109,10 @@ class PortSurvey {
   /// The file at the path as seen from here, as it is now, read once a run:
   /// none when it does not exist or is no file to read.
   const std::optional<SourceNow>& source(const std::string& path);
-  /// A path the records keep, relative to the output folder, as seen from here.
-  std::string fromHere(const std::string& path) const;
 
  private:
+  /// A path the records keep, relative to the output folder, as seen from here.
+  std::string fromHere(const std::string& path) const;
   void openFolder();
   std::vector<std::string> allOutputs();
   std::vector<std::string> namedOutputs();
