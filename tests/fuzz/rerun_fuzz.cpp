@@ -719,7 +719,7 @@ const char* const BAD_LENGTHS[] = {
 
 /// The journal of an update of the output `name` to the text `out` and its
 /// record to `record`: in gzip form (bit 0 of `form`) or plain, in the form
-/// of this version, its record a body of its own (bit 2), or of earlier
+/// of this version, its record a body of its own and no run noted (bit 2), or of earlier
 /// ones, which noted the record's source and text as pieces (neither bit) or
 /// no source (bit 1).
 std::string JournalText(unsigned form, const std::string& name, const std::string& source,
@@ -729,8 +729,8 @@ std::string JournalText(unsigned form, const std::string& name, const std::strin
   std::string text = form & 2 ? "zanto journal 1\n" + size(name) + " " + size(record) + " " +
                                     size(out) + "\n" + name + record + out
                      : form & 4
-                         ? "zanto journal 4\n" + size(name) + " " + size(body) + " " + size(out) +
-                               "\n" + name + body + out
+                         ? "zanto journal 4\n0\n" + size(name) + " " + size(body) + " " +
+                               size(out) + "\n" + name + body + out
                          : "zanto journal 2\n" + size(name) + " " + size(source) + " " +
                                size(record) + " " + size(out) + "\n" + name + source + record + out;
   return form & 1 ? fuzz::Gzip(text, "") : text;
