@@ -298,17 +298,11 @@ TEST_F(ReportTest, AnOutputThatCannotBeReadIsNamedOnTheErrorStreamAndFirstInTheT
   EXPECT_EQ(PageText(rows[0][1]), "can't be read: it is larger than 256 MB, the most zanto reads");
 }
 
-/// Writes the report of vyr through the disk given; a fatal error ends it as
-/// it ends the program.
+/// The report of vyr through the disk given.
 int ReportOn(Disk& disk, std::string& out, std::string& err) {
-  BatchOptions options;
-  options.dir = "vyr";
-  std::ostringstream outStream, errStream;
-  int status = Guarded([&] { return WriteReport(options, disk, outStream, errStream); }, outStream,
-                       errStream);
-  out = outStream.str();
-  err = errStream.str();
-  return status;
+  return RunModeOn([](const BatchOptions& options, Disk& on, std::ostream& o,
+                      std::ostream& e) { return WriteReport(options, on, o, e); },
+                   disk, out, err);
 }
 
 // Every read fails in turn, as the system fails one: the run says which file

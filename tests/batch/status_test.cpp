@@ -139,17 +139,11 @@ TEST_F(StatusTest, WaitsForARunThatWritesIntoTheFolder) {
 
 namespace {
 
-/// Runs the status of vyr on the disk given; a fatal error ends it as it
-/// ends the program.
+/// The status of vyr through the disk given.
 int StatusOn(Disk& disk, std::string& out, std::string& err) {
-  BatchOptions options;
-  options.dir = "vyr";
-  std::ostringstream outStream, errStream;
-  int status = Guarded([&] { return ShowStatus(options, disk, outStream, errStream); }, outStream,
-                       errStream);
-  out = outStream.str();
-  err = errStream.str();
-  return status;
+  return RunModeOn([](const BatchOptions& options, Disk& on, std::ostream& o,
+                      std::ostream& e) { return ShowStatus(options, on, o, e); },
+                   disk, out, err);
 }
 
 // Every read of the status fails in turn, as the system fails one: the
