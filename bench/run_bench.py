@@ -303,17 +303,24 @@ def batch_section(zanto, scratch, count, runs):
     shutil.rmtree(folder)
 
 
-def status_section(zanto, scratch, count, runs):
-    """zanto --status over a batch's folder against reading its files with cat and zcat."""
-    folder = os.path.join(scratch, "status")
-    generate("rooms", str(count), folder)
+def translated_game(zanto, kind, count, folder):
+    """Generates COUNT rooms of the kind given in FOLDER and translates them by one
+    batch into FOLDER/out: the rooms' folder, the output folder, the rooms' names
+    and their outputs' paths."""
+    generate(kind, str(count), folder)
     rooms_dir = os.path.join(folder, "rooms")
     out = os.path.join(folder, "out")
     names = [f"rm{i}.cg" for i in range(1, count + 1)]
     status, _, _ = cpu_and_wall([zanto, "-o" + out] + names, rooms_dir)
     if status != 0:
         sys.exit(f"the batch ended with status {status}")
-    outputs = [os.path.join(out, n[:-3] + ".vyr") for n in names]
+    return rooms_dir, out, names, [os.path.join(out, n[:-3] + ".vyr") for n in names]
+
+
+def status_section(zanto, scratch, count, runs):
+    """zanto --status over a batch's folder against reading its files with cat and zcat."""
+    folder = os.path.join(scratch, "status")
+    rooms_dir, out, names, outputs = translated_game(zanto, "rooms", count, folder)
     records = [os.path.join(out, ".zanto", n[:-3] + ".vyr") for n in names]
     # The names go in as two words that the shell splits: the paths hold no blanks.
     read = ["sh", "-c", 'cat $1 && zcat $2', "sh", " ".join(outputs), " ".join(records)]
@@ -343,14 +350,7 @@ def edit_by_hand(path, seed):
 def report_section(zanto, scratch, count, runs):
     """zanto --report against zanto --status over a whole game's port."""
     folder = os.path.join(scratch, "report")
-    generate("port", str(count), folder)
-    rooms_dir = os.path.join(folder, "rooms")
-    out = os.path.join(folder, "out")
-    names = [f"rm{i}.cg" for i in range(1, count + 1)]
-    status, _, _ = cpu_and_wall([zanto, "-o" + out] + names, rooms_dir)
-    if status != 0:
-        sys.exit(f"the batch ended with status {status}")
-    outputs = [os.path.join(out, n[:-3] + ".vyr") for n in names]
+    rooms_dir, out, names, outputs = translated_game(zanto, "port", count, folder)
     for k, path in enumerate(outputs):
         if k % 4 == 0:
             edit_by_hand(path, k)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "batch/disk.h"
+#include "batch/dryrundisk.h"
 #include "batch/posixdisk.h"
 
 class ForwardingDisk : public Disk {
@@ -125,3 +126,20 @@ class FaultySystemDisk : private SystemDiskHolder, public ForwardingDisk {
   FaultySystemDisk() : ForwardingDisk(system) {}
   explicit FaultySystemDisk(Hook hook) : ForwardingDisk(system) { fails = std::move(hook); }
 };
+
+/// Runs `run(disk, out, err)` once for each of the steps a whole run asked
+/// of its disk (`steps`), on a dry-run disk whose step of that number fails,
+/// and hands `check(step, status, out, err)` what each run gave; `step`
+/// names the failing step for messages: "failing step N, OP".
+template <typename Run, typename Check>
+void FailEachStep(const std::vector<std::string>& steps, Run run, Check check) {
+  for (size_t n = 0; n < steps.size(); ++n) {
+    DryRunDisk inner;
+    ForwardingDisk disk(inner);
+    size_t at = 0;
+    disk.fails = [&](std::string_view, const std::string&) { return at++ == n; };
+    std::string out, err;
+    int status = run(disk, out, err);
+    check("failing step " + std::to_string(n) + ", " + steps[n], steps[n], status, out, err);
+  }
+}

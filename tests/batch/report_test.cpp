@@ -318,22 +318,19 @@ TEST_F(ReportTest, AReadThatFailsAtAnyStepEndsTheRunBeforeThePageBegins) {
   // The folder, its lock, the record folder and journal, and for each of
   // the 11 outputs at least the output and its record.
   ASSERT_GT(steps.size(), 25u);
-  for (size_t n = 0; n < steps.size(); ++n) {
-    DryRunDisk inner;
-    ForwardingDisk disk(inner);
-    size_t at = 0;
-    disk.fails = [&](std::string_view, const std::string&) { return at++ == n; };
-    int status = ReportOn(disk, out, err);
-    const std::string at_step = "failing step " + std::to_string(n) + ", " + steps[n];
-    if (steps[n] == "lockShared") {
-      // Refused at once, the run waits, then reads the folder whole.
-      EXPECT_EQ(out, want) << at_step;
-      continue;
-    }
-    EXPECT_EQ(status, 1) << at_step;
-    EXPECT_NE(err.find(": Input/output error\n"), std::string::npos) << at_step << "\n" << err;
-    EXPECT_EQ(out, "") << at_step;
-  }
+  FailEachStep(steps, ReportOn,
+               [&](const std::string& step, const std::string& op, int status,
+                   const std::string& out, const std::string& err) {
+                 if (op == "lockShared") {
+                   // Refused at once, the run waits, then reads the folder whole.
+                   EXPECT_EQ(out, want) << step;
+                   return;
+                 }
+                 EXPECT_EQ(status, 1) << step;
+                 EXPECT_NE(err.find(": Input/output error\n"), std::string::npos) << step << "\n"
+                                                                                  << err;
+                 EXPECT_EQ(out, "") << step;
+               });
 }
 
 TEST_F(ReportTest, GoesAloneAndNeedsAFolder) {

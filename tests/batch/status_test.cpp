@@ -161,27 +161,24 @@ TEST_F(StatusTest, AReadThatFailsAtAnyStepIsToldAndShowsNoFalseState) {
   std::string want;
   ASSERT_EQ(StatusOn(counting, want, err), 1) << err;
   ASSERT_NE(want.find("the last run failed"), std::string::npos) << want;
-  const std::vector<std::string> steps = counting.asked;
-  for (size_t n = 0; n < steps.size(); ++n) {
-    DryRunDisk inner;
-    ForwardingDisk disk(inner);
-    size_t at = 0;
-    disk.fails = [&](std::string_view, const std::string&) { return at++ == n; };
-    int status = StatusOn(disk, out, err);
-    const std::string at_step = "failing step " + std::to_string(n) + ", " + steps[n];
-    if (steps[n] == "lockShared") {
-      // Refused at once, the status waits, then reads the folder whole.
-      EXPECT_EQ(out, want) << at_step;
-      continue;
-    }
-    EXPECT_EQ(status, 1) << at_step;
-    EXPECT_NE(err.find(": Input/output error\n"), std::string::npos) << at_step << "\n" << err;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-      if (line.find(" outputs finished (") != std::string::npos) continue;  // the summary
-      EXPECT_NE(want.find(line + "\n"), std::string::npos) << at_step << ": " << line;
-    }
-  }
+  FailEachStep(counting.asked, StatusOn,
+               [&](const std::string& step, const std::string& op, int status,
+                   const std::string& out, const std::string& err) {
+                 if (op == "lockShared") {
+                   // Refused at once, the status waits, then reads the folder whole.
+                   EXPECT_EQ(out, want) << step;
+                   return;
+                 }
+                 EXPECT_EQ(status, 1) << step;
+                 EXPECT_NE(err.find(": Input/output error\n"), std::string::npos) << step << "\n"
+                                                                                  << err;
+                 std::istringstream lines(out);
+                 for (std::string line; std::getline(lines, line);) {
+                   if (line.find(" outputs finished (") != std::string::npos)
+                     continue;  // the summary
+                   EXPECT_NE(want.find(line + "\n"), std::string::npos) << step << ": " << line;
+                 }
+               });
 }
 
 }  // namespace
