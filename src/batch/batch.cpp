@@ -647,7 +647,7 @@ class Batch {
 }  // namespace
 
 std::string OutputName(const std::string& source) {
-  std::string file = _NamePtr(source.c_str());
+  std::string file = NamePtr(source.c_str());
   if (OwnExtension(source) == ".cg") return GetName(source) + ".vyr";
   return file;
 }

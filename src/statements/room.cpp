@@ -6,7 +6,7 @@
 #include "support/makename.h"
 
 std::string OwnExtension(const std::string& file) {
-  std::string own = _NamePtr(file.c_str());
+  std::string own = NamePtr(file.c_str());
   size_t dot = own.find('.');
   return dot == std::string::npos ? "" : own.substr(dot);
 }

@@ -10,7 +10,7 @@
 #include "support/eprintf.h"
 #include "support/fatal.h"
 #include "support/progname.h"
-#include "support/stol.h"
+#include "support/readlong.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ char* ApplySwitch(Switch& sw, char* text, void* context) {
   char* rest = text + std::strlen(text);
   switch (sw.kind & SW_TYPE) {
     case SW_NUM:
-      StoreShort(sw, stol(&text));
+      StoreShort(sw, ReadLong(&text));
       break;
     case SW_BOOL:
       StoreShort(sw, 1);
@@ -52,7 +52,7 @@ char* ApplySwitch(Switch& sw, char* text, void* context) {
       StoreShort(sw, static_cast<signed char>(sw.letter));
       break;
     case SW_LONG: {
-      long value = stol(&text);
+      long value = ReadLong(&text);
       if (sw.value) *static_cast<int32_t*>(sw.value) = static_cast<int32_t>(value);
       break;
     }

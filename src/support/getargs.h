@@ -6,13 +6,13 @@
 #include <string>
 
 /// Switch types: the low four bits of Switch::kind.
-constexpr unsigned char SW_NUM = 0;     ///< a number read with stol, into an int16_t
+constexpr unsigned char SW_NUM = 0;     ///< a number read with ReadLong, into an int16_t
 constexpr unsigned char SW_BOOL = 1;    ///< stores 1 in an int16_t
 constexpr unsigned char SW_CHAR = 2;    ///< the next character's code, into an int16_t
 constexpr unsigned char SW_STR = 3;     ///< the rest of the argument, into a const char*
 constexpr unsigned char SW_FUNC = 4;    ///< calls a SwitchFunc with the rest
 constexpr unsigned char SW_LETTER = 5;  ///< stores the letter itself in an int16_t
-constexpr unsigned char SW_LONG = 6;    ///< a number read with stol, into an int32_t
+constexpr unsigned char SW_LONG = 6;    ///< a number read with ReadLong, into an int32_t
 constexpr unsigned char SW_TYPE = 0x0f;
 
 /// Flag bits of Switch::kind.

@@ -14,12 +14,12 @@ bool IsSeparator(char c) {
 
 std::string_view PathPart(const char* file) {
   if (!file) return {};
-  return std::string_view(file, static_cast<size_t>(_NamePtr(file) - file));
+  return std::string_view(file, static_cast<size_t>(NamePtr(file) - file));
 }
 
 std::string_view NamePart(const char* file) {
   if (!file) return {};
-  const char* start = _NamePtr(file);
+  const char* start = NamePtr(file);
   const char* end = start;
   while (*end && *end != '.') ++end;
   return std::string_view(start, static_cast<size_t>(end - start));
@@ -27,7 +27,7 @@ std::string_view NamePart(const char* file) {
 
 std::string_view ExtPart(const char* file) {
   if (!file) return {};
-  return std::string_view(_ExtPtr(file));
+  return std::string_view(ExtPtr(file));
 }
 
 /// Copies part to dst, terminates it and returns the terminator's position.
@@ -39,7 +39,7 @@ char* CopyPart(char* dst, std::string_view part) {
 
 }  // namespace
 
-char* _NamePtr(const char* file) {
+char* NamePtr(const char* file) {
   size_t length = std::strlen(file);
   if (length == 0) return const_cast<char*>(file);
   const char* p = file + length - 1;
@@ -48,39 +48,39 @@ char* _NamePtr(const char* file) {
   return const_cast<char*>(IsSeparator(*p) ? p + 1 : file);
 }
 
-char* _ExtPtr(const char* file) {
+char* ExtPtr(const char* file) {
   const char* start = file[0] == '.' && file[1] == '.' ? file + 2 : file;
   const char* dot = std::strchr(start, '.');
   return const_cast<char*>(dot ? dot : start + std::strlen(start));
 }
 
-char* _GetPath(char* dst, const char* file) {
+char* GetPathEnd(char* dst, const char* file) {
   return CopyPart(dst, PathPart(file));
 }
-char* _GetName(char* dst, const char* file) {
+char* GetNameEnd(char* dst, const char* file) {
   return CopyPart(dst, NamePart(file));
 }
-char* _GetExt(char* dst, const char* file) {
+char* GetExtEnd(char* dst, const char* file) {
   return CopyPart(dst, ExtPart(file));
 }
 
 char* GetPath(char* dst, const char* file) {
-  _GetPath(dst, file);
+  GetPathEnd(dst, file);
   return dst;
 }
 
 char* GetName(char* dst, const char* file) {
-  _GetName(dst, file);
+  GetNameEnd(dst, file);
   return dst;
 }
 
 char* GetExt(char* dst, const char* file) {
-  _GetExt(dst, file);
+  GetExtEnd(dst, file);
   return dst;
 }
 
 char* MakeName(char* dst, const char* path, const char* name, const char* ext) {
-  _GetExt(_GetName(_GetPath(dst, path), name), ext);
+  GetExtEnd(GetNameEnd(GetPathEnd(dst, path), name), ext);
   return dst;
 }
 

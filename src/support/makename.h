@@ -7,17 +7,17 @@
 
 /// The position in file where its name part begins (after the last backslash,
 /// slash or colon; the terminator when the name ends with a separator).
-char* _NamePtr(const char* file);
+char* NamePtr(const char* file);
 /// The position of the extension: the first dot of the whole string (past a
 /// leading ".."), or the terminator when there is none.
-char* _ExtPtr(const char* file);
+char* ExtPtr(const char* file);
 
 /// Copy the directory, name or extension part of file into dst and terminate
 /// it; they return the position of the terminator so that calls can be chained.
 /// A null file gives an empty part. dst must have room for the part.
-char* _GetPath(char* dst, const char* file);
-char* _GetName(char* dst, const char* file);
-char* _GetExt(char* dst, const char* file);
+char* GetPathEnd(char* dst, const char* file);
+char* GetNameEnd(char* dst, const char* file);
+char* GetExtEnd(char* dst, const char* file);
 
 /// As the routines above, but they return dst.
 char* GetPath(char* dst, const char* file);

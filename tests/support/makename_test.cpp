@@ -55,8 +55,8 @@ Copy Copied(char* (*copy)(char*, const char*), const char* file, size_t expected
 TEST(MakeName, PartsOfFileNames) {
   for (const Parts& p : kParts) {
     SCOPED_TRACE(std::string("file name \"") + p.file + "\"");
-    EXPECT_EQ(_NamePtr(p.file), p.file + std::strlen(p.path));
-    EXPECT_EQ(_ExtPtr(p.file), p.file + std::strlen(p.file) - std::strlen(p.ext));
+    EXPECT_EQ(NamePtr(p.file), p.file + std::strlen(p.path));
+    EXPECT_EQ(ExtPtr(p.file), p.file + std::strlen(p.file) - std::strlen(p.ext));
 
     struct Routine {
       char* (*chained)(char*, const char*);
@@ -64,7 +64,7 @@ TEST(MakeName, PartsOfFileNames) {
       const char* part;
     };
     const Routine routines[] = {
-        {_GetPath, GetPath, p.path}, {_GetName, GetName, p.name}, {_GetExt, GetExt, p.ext}};
+        {GetPathEnd, GetPath, p.path}, {GetNameEnd, GetName, p.name}, {GetExtEnd, GetExt, p.ext}};
     for (const Routine& r : routines) {
       long length = static_cast<long>(std::strlen(r.part));
       Copy chained = Copied(r.chained, p.file, std::strlen(r.part));
@@ -82,7 +82,7 @@ TEST(MakeName, PartsOfFileNames) {
 
 TEST(MakeName, NullSourcesGiveEmptyParts) {
   using Routine = char* (*)(char*, const char*);
-  const Routine routines[] = {GetPath, GetName, GetExt, _GetPath, _GetName, _GetExt};
+  const Routine routines[] = {GetPath, GetName, GetExt, GetPathEnd, GetNameEnd, GetExtEnd};
   char buffer[4] = "XYZ";
   for (Routine routine : routines) {
     std::memcpy(buffer, "XYZ", 4);

@@ -1,4 +1,4 @@
-// Tests of the small command-line routines: stol's number forms and 32-bit
+// Tests of the small command-line routines: ReadLong's number forms and 32-bit
 // wrap, packargs squeezing out null entries, GetProgName, and eprintf.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "support/eprintf.h"
 #include "support/packargs.h"
 #include "support/progname.h"
-#include "support/stol.h"
+#include "support/readlong.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ TEST(Stol, NumberFormsAndWhereReadingStops) {
   for (const Case& c : cases) {
     std::string text = c.text;
     char* position = text.data();
-    EXPECT_EQ(stol(&position), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(ReadLong(&position), c.value) << '"' << c.text << '"';
     EXPECT_EQ(std::string(position), c.rest) << '"' << c.text << '"';
     EXPECT_EQ(position, text.data() + (text.size() - c.rest.size()));
   }

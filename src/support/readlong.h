@@ -5,4 +5,4 @@
 /// Reads the number at *text, leaves *text at the first character not read and
 /// returns the value, wrapped to 32 bits. A leading "0" not followed by "x" or
 /// "X" is the number 0 by itself; no digit at all gives 0.
-long stol(char** text);
+long ReadLong(char** text);

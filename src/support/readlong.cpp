@@ -1,7 +1,7 @@
 // The number reader used for numeric switches. The value is accumulated in an
 // unsigned 32-bit integer, so an overflow wraps silently as it does on the
 // 16-bit machine's long, and is then read back as a signed 32-bit number.
-#include "support/stol.h"
+#include "support/readlong.h"
 
 #include <cstdint>
 
@@ -21,7 +21,7 @@ bool IsDecimal(char c) {
 
 }  // namespace
 
-long stol(char** text) {
+long ReadLong(char** text) {
   char* p = *text;
   while (*p == ' ' || *p == '\t' || *p == '\n') ++p;
   bool negative = *p == '-';
