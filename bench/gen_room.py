@@ -15,7 +15,10 @@
   gen_room.py SHAPE COUNT DIR      a room file DIR/rm12.cg of one shape:
       comment-line   one comment line of COUNT bytes (read as pieces of 511)
       vars           COUNT #var lines, every fourth one redefining one name
+      vars-new       COUNT #var lines "#var vN M", every name new (M is N mod 250)
       and-terms      one condition of COUNT terms joined by &&
+      and-mixed      one condition of COUNT terms joined by &&, isset(lit) and
+                     score == N in turn
       nesting        COUNT blocks, each nested as deep as is allowed
       includes       COUNT #include lines over 16 small definition files
       small-commands COUNT bytes of lines of a room's short commands (and
@@ -285,6 +288,12 @@ def shape(kind, count, out):
         lines = ["#var redefined 1\n" if i % 4 == 3 else f"#var room.var{i} {i % 256}\n"
                  for i in range(count)]
         out("rm12.cg", "".join(lines))
+    elif kind == "vars-new":
+        out("rm12.cg", "".join(f"#var v{i} {i % 250}\n" for i in range(count)))
+    elif kind == "and-mixed":
+        terms = ("isset(lit)" if i % 2 == 0 else f"score == {i % 200}" for i in range(count))
+        out("rm12.cg", "#var score 3\n#flag lit 14\n#test isset(flag) 7\nif ("
+            + " &&\n".join(terms) + ") {\n}\n")
     elif kind == "and-terms":
         out("rm12.cg", "#var count 20\nif (" + " &&\n".join("count == 1" for _ in range(count))
             + ") {\n}\n")

@@ -16,8 +16,10 @@ machine's speed during the runs touches them alike.
 Then a table of the shapes whose whole input is the one file rm12.cg, at the
 largest size the growth section timed them: one long comment line
 (comment-line), lines of short commands (small-commands), blocks nested as
-deep as allowed (nesting), #var lines (vars), one condition of many terms
-(and-terms), mostly unknown commands and words, each copied with a warning
+deep as allowed (nesting), #var lines (vars, every fourth one redefining a
+name; vars-new, every name new, whose peak memory is shown too), one condition
+of many terms (and-terms, all alike; and-mixed, tests and comparisons in
+turn), mostly unknown commands and words, each copied with a warning
 (unknown-words), and the same files with standard output and standard error
 in one file, as `zanto rm12.cg >log 2>&1` writes them (unknown-merged). Each
 row gives the file's size, the median wall time of zanto
@@ -75,17 +77,21 @@ SHAPES = {
     "comment-line": ["32M", "64M", "128M"],
     "small-commands": ["4M", "8M", "16M"],
     "vars": ["80000", "160000", "320000"],
+    "vars-new": ["80000", "160000", "320000"],
     "and-terms": ["100000", "200000", "400000"],
+    "and-mixed": ["100000", "200000", "400000"],
     "nesting": ["1000", "2000", "4000"],
     "includes": ["20000", "40000", "80000"],
-    "unknown-words": ["2M", "4M", "8M"],
-    "unknown-merged": ["2M", "4M", "8M"],
+    "unknown-words": ["2400K", "4800K", "9600K"],
+    "unknown-merged": ["2400K", "4800K", "9600K"],
 }
 QUICK_SHAPES = {
     "comment-line": ["8M", "16M", "32M"],
     "small-commands": ["1M", "2M", "4M"],
     "vars": ["20000", "40000", "80000"],
+    "vars-new": ["20000", "40000", "80000"],
     "and-terms": ["25000", "50000", "100000"],
+    "and-mixed": ["25000", "50000", "100000"],
     "nesting": ["250", "500", "1000"],
     "includes": ["5000", "10000", "20000"],
     "unknown-words": ["512K", "1M", "2M"],
@@ -95,8 +101,8 @@ QUICK_SHAPES = {
 # the shape whose files they run on.
 MERGED = {"unknown-merged": "unknown-words"}
 # The shapes whose whole input is rm12.cg, in the order of the table.
-WC_TABLE = ["comment-line", "small-commands", "nesting", "vars", "and-terms", "unknown-words",
-            "unknown-merged"]
+WC_TABLE = ["comment-line", "small-commands", "nesting", "vars", "vars-new", "and-terms",
+            "and-mixed", "unknown-words", "unknown-merged"]
 
 
 def generate(kind, amount, folder):
@@ -207,6 +213,12 @@ def single_file_sections(zanto, scratch, quick, runs):
         ratios = "  ".join(f"{b / a:.2f}" for a, b in zip(times, times[1:]))
         shown = "  ".join(f"{t:.3f}" for t in times)
         print(f"  {kind:14} sizes {' '.join(sizes):24} times {shown} s  ratios {ratios}")
+
+    sizes = (QUICK_SHAPES if quick else SHAPES)["vars-new"]
+    folder = os.path.join(scratch, "vars-new-peak")
+    generate("vars-new", sizes[-1], folder)
+    print(f"peak memory of vars-new at {sizes[-1]} lines: {peak_kb([zanto] + room, folder)} KB")
+    shutil.rmtree(folder)
 
     print(f"each shape at its largest size: zanto against wc -w, median of {runs} runs")
     print(f"  {'shape':14} {'amount':>7} {'MB':>7} {'zanto s':>9} {'wc -w s':>9}  ratio")
