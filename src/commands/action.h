@@ -22,7 +22,7 @@ void Prefix(Translation& t, Symbol& op);
 void Assign(Translation& t, const char* name, const char* value);
 
 /// The QEX name form: a word beginning with a decimal digit unchanged, any
-/// other word with a leading underscore (as Qex writes it to the output).
+/// other word with a leading underscore (as AsQexName writes it to the output).
 std::string QEX(std::string_view word);
 /// Writes the not-supported note when the name is a reserved QEX name.
 void CheckVar(Translation& t, std::string_view name);

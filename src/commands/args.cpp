@@ -9,7 +9,7 @@
 #include "support/shorttext.h"
 
 std::string QEX(std::string_view word) {
-  if (!Qex(word).underscored()) return std::string(word);
+  if (!AsQexName(word).underscored()) return std::string(word);
   std::string name(word.size() + 1, '_');
   CopyText(name.data() + 1, word.data(), word.size());
   return name;
@@ -27,24 +27,24 @@ Symbol* GetMsg(Translation& t) {
   return message && message->type == T_MESSAGE ? message : nullptr;
 }
 
-std::string ReadName(Translation& t) {
+std::string NameArg(Translation& t) {
   GetToken(t);
   return QEX(t.token);
 }
 
-std::string ReadNumber(Translation& t) {
+std::string NumberArg(Translation& t) {
   GetToken(t);
   return t.tokType == T_NUMBER ? std::to_string(t.tokVal) : QEX(t.token);
 }
 
-std::string ReadAsRead(Translation& t) {
+std::string VerbatimArg(Translation& t) {
   GetToken(t);
   return t.token.str();
 }
 
 /// A message number that names no message, or a word in its place, is
 /// reported and written as msgN or as the word's name form.
-std::string ReadMessage(Translation& t) {
+std::string MessageArg(Translation& t) {
   if (const Symbol* message = GetMsg(t)) return message->text();
   Warn(t, "Unknown message: " + t.token + "\n");
   return t.tokType == T_NUMBER ? "msg" + std::to_string(t.tokVal) : QEX(t.token);

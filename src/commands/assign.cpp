@@ -39,7 +39,7 @@ bool IsIncDec(const Symbol* op) {
 
 /// "++" or "--" after the variable: the increment or decrement of it.
 void PostfixIncDec(Translation& t, const Symbol& op) {
-  t.out << (op.value == INC ? "(Inc @" : "(Dec @") << Qex(t.prevToken) << ")\n";
+  t.out << (op.value == INC ? "(Inc @" : "(Dec @") << AsQexName(t.prevToken) << ")\n";
 }
 
 /// The variable is followed by a word that makes no statement of it, or by
@@ -66,13 +66,13 @@ void AssignOperation(Translation& t, int op) {
     const std::string index = QEX(t.prevToken);
     GetToken(t);
     if (op == OP_STORE_AT)
-      t.out << "(= [varBase " << index << "] " << Qex(t.token) << ")\n";
+      t.out << "(= [varBase " << index << "] " << AsQexName(t.token) << ")\n";
     else
-      t.out << "(= " << Qex(t.token) << " [varBase " << index << "])\n";
+      t.out << "(= " << AsQexName(t.token) << " [varBase " << index << "])\n";
   } else {
-    t.out << ArithmeticForm(op) << Qex(t.prevToken) << " ";
+    t.out << ArithmeticForm(op) << AsQexName(t.prevToken) << " ";
     GetToken(t);
-    t.out << Qex(t.token) << ")\n";
+    t.out << AsQexName(t.token) << ")\n";
   }
 }
 
@@ -93,17 +93,17 @@ void Infix(Translation& t, const Symbol* op, bool endOfInput) {
 void Prefix(Translation& t, Symbol& op) {
   if (op.value == INC || op.value == DEC) {
     GetToken(t);
-    t.out << (op.value == INC ? "(Inc @" : "(Dec @") << Qex(t.token) << ")";
+    t.out << (op.value == INC ? "(Inc @" : "(Dec @") << AsQexName(t.token) << ")";
   }
   t.out << "\n";
 }
 
 void Assign(Translation& t, const char* name, const char* value) {
   if (std::strcmp(name, "ego.dir") == 0)
-    t.out << "(ego setDirection: " << Qex(value) << ")\n";
+    t.out << "(ego setDirection: " << AsQexName(value) << ")\n";
   else if (std::strcmp(name, "animation.interval") == 0)
-    t.out << "(theGame setSpeed: " << Qex(value) << ")\n";
-  t.out << "(= " << Qex(name) << " " << Qex(value) << ")";
+    t.out << "(theGame setSpeed: " << AsQexName(value) << ")\n";
+  t.out << "(= " << AsQexName(name) << " " << AsQexName(value) << ")";
 }
 
 namespace cmd {
@@ -117,9 +117,9 @@ void AssignVar(Translation& t, const Symbol&, const CommandRow&) {
 
 /// Command 130: "(= " name(3) " (Random " value(1) " " value(2) "))"
 void Random(Translation& t, const Symbol&, const CommandRow&) {
-  const std::string low = ReadNumber(t);
-  const std::string high = ReadNumber(t);
-  const std::string var = ReadName(t);
+  const std::string low = NumberArg(t);
+  const std::string high = NumberArg(t);
+  const std::string var = NameArg(t);
   t.out << "(= " << var << " (Random " << low << " " << high << "))";
 }
 

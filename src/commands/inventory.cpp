@@ -15,7 +15,7 @@ void Owner(Translation& t, const Symbol&, const CommandRow&) {
   GetToken(t);
   GetToken(t);
   const std::string var = QEX(t.token);
-  t.out << "(= " << var << " ((Inventory at: " << Qex(t.prevToken) << ") owner?))";
+  t.out << "(= " << var << " ((Inventory at: " << AsQexName(t.prevToken) << ") owner?))";
 }
 
 }  // namespace cmd

@@ -29,10 +29,10 @@ namespace cmd {
 /// Commands 81 and 82: object, x, y, step size, and the value given to MoveTo.
 void MoveTo(Translation& t, const Symbol&, const CommandRow&) {
   NewObj(t);
-  const std::string x = ReadNumber(t);
-  const std::string y = ReadNumber(t);
+  const std::string x = NumberArg(t);
+  const std::string y = NumberArg(t);
   StepSize(t);
-  const std::string last = ReadName(t);
+  const std::string last = NameArg(t);
   t.out << "(" << t.objStr << "setMotion: MoveTo (* 2 " << x << ") " << y << " " << last << ")";
 }
 
@@ -40,9 +40,9 @@ void MoveTo(Translation& t, const Symbol&, const CommandRow&) {
 void Chase(Translation& t, const Symbol&, const CommandRow&) {
   NewObj(t);
   t.out << "(" << t.objStr << "setMotion: Chase ego ";
-  const std::string distance = ReadName(t);
+  const std::string distance = NameArg(t);
   t.out << distance << " ";
-  const std::string done = ReadName(t);
+  const std::string done = NameArg(t);
   t.out << done << ")";
 }
 

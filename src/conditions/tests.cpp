@@ -156,7 +156,7 @@ VarTest::VarTest(Translation& t, int negate) : var(t.token) {
 }
 
 void VarTest::render(CondText& os) const {
-  os << "(" << op << " " << Qex(var) << " " << Qex(value) << ")";
+  os << "(" << op << " " << AsQexName(var) << " " << AsQexName(value) << ")";
 }
 
 Compare::Compare(Translation& t, int number, int negate) {
@@ -177,7 +177,7 @@ void FlagTest::render(CondText& os) const {
     os << (negated ? "(NoMatch)" : "(HaveMatch)");
     return;
   }
-  os << (negated ? "(NoneSet " : "(OneSet ") << Qex(flag) << ")";
+  os << (negated ? "(NoneSet " : "(OneSet ") << AsQexName(flag) << ")";
 }
 
 SetTest::SetTest(Translation& t, int negate) {
@@ -194,7 +194,7 @@ HasTest::HasTest(Translation& t) {
 }
 
 void HasTest::render(CondText& os) const {
-  os << "(ego has: " << Qex(obj) << ")";
+  os << "(ego has: " << AsQexName(obj) << ")";
 }
 
 RoomTest::RoomTest(Translation& t) {
@@ -205,15 +205,15 @@ RoomTest::RoomTest(Translation& t) {
 }
 
 void RoomTest::render(CondText& os) const {
-  os << "((Inventory at:" << Qex(obj) << ") ownedBy: " << Qex(room) << ")";
+  os << "((Inventory at:" << AsQexName(obj) << ") ownedBy: " << AsQexName(room) << ")";
 }
 
 Rect::Rect(Translation& t)
     : x1(ReadOperand(t)), y1(ReadOperand(t)), x2(ReadOperand(t)), y2(ReadOperand(t)) {}
 
 void Rect::render(CondText& os) const {
-  os << "(* 2 " << Qex(x1) << ") " << Qex(y1) << " "
-     << "(* 2 " << Qex(x2) << ") " << Qex(y2);
+  os << "(* 2 " << AsQexName(x1) << ") " << AsQexName(y1) << " "
+     << "(* 2 " << AsQexName(x2) << ") " << AsQexName(y2);
 }
 
 PosnTest::PosnTest(Translation& t) {
@@ -233,7 +233,7 @@ ControlTest::ControlTest(Translation& t) {
 }
 
 void ControlTest::render(CondText& os) const {
-  os << "[controller " << Qex(controller) << "]";
+  os << "[controller " << AsQexName(controller) << "]";
 }
 
 KeyTest::KeyTest(Translation& t) {
@@ -264,7 +264,7 @@ StrCmp::StrCmp(Translation& t) {
 }
 
 void StrCmp::render(CondText& os) const {
-  os << "(StrCmpTest " << Qex(str1) << " " << Qex(str2) << ")";
+  os << "(StrCmpTest " << AsQexName(str1) << " " << AsQexName(str2) << ")";
 }
 
 RectTest::RectTest(Translation& t) {
@@ -272,7 +272,7 @@ RectTest::RectTest(Translation& t) {
 }
 
 void RectTest::showWith(CondText& os, const char* selector) const {
-  os << "(" << Qex(obj) << " " << selector << " ";
+  os << "(" << AsQexName(obj) << " " << selector << " ";
   rect->render(os);
   os << ")";
 }

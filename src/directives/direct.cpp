@@ -24,7 +24,7 @@ constexpr std::size_t MESSAGE_WRAP = 35;
 
 /// Reads a directive's number operand; any other token ends the run, since
 /// its value would be that of some earlier number.
-void GetNumber(Translation& t) {
+void ExpectDirectiveNumber(Translation& t) {
   GetToken(t);
   if (t.tokType != T_NUMBER) SourceFatal(t, "Expected a number: " + t.token + "\n");
 }
@@ -46,9 +46,9 @@ void DefineWord(Translation& t) {
   const std::string name = t.prevToken.str();
   const Symbol* value = Lookup(t, t.token);
   const bool isName = value && (value->type == T_VAR || value->type == T_FLAG);
-  t.out << "(define " << Qex(name) << " ";
+  t.out << "(define " << AsQexName(name) << " ";
   if (isName)
-    t.out << Qex(t.token);
+    t.out << AsQexName(t.token);
   else
     t.out << t.token;
   t.out << ")\n";
@@ -60,26 +60,26 @@ void DefineWord(Translation& t) {
 void DeclareVar(Translation& t) {
   GetToken(t);
   Symbol* var = AddSymbol(t, t.vars, t.token.c_str(), T_VAR);
-  GetNumber(t);
+  ExpectDirectiveNumber(t);
   var->value = t.tokVal;
   const int global = static_cast<int16_t>(t.tokVal + 100);
-  t.out << "(global\t" << Qex(var->name()) << "\t" << global << ")\t\t\t\t;var\n";
+  t.out << "(global\t" << AsQexName(var->name()) << "\t" << global << ")\t\t\t\t;var\n";
 }
 
 /// #flag: the number is written as it was read.
 void DeclareFlag(Translation& t) {
   GetToken(t);
   Symbol* flag = AddSymbol(t, t.flags, t.token.c_str(), T_FLAG);
-  GetNumber(t);
+  ExpectDirectiveNumber(t);
   flag->value = t.tokVal;
-  t.out << "(define\t" << Qex(flag->name()) << "\t" << t.token << ")\t\t\t\t;flag\n";
+  t.out << "(define\t" << AsQexName(flag->name()) << "\t" << t.token << ")\t\t\t\t;flag\n";
 }
 
 /// #view: a define line only; nothing is registered.
 void DefineView(Translation& t) {
   GetToken(t);
   GetToken(t);
-  t.out << "(define\t" << Qex(t.prevToken) << "\t" << t.token << ")\t\t\t\t;view\n";
+  t.out << "(define\t" << AsQexName(t.prevToken) << "\t" << t.token << ")\t\t\t\t;view\n";
 }
 
 /// #object: a numbered object n is the VYR actor actn; nothing is registered.
@@ -87,7 +87,7 @@ void DefineObject(Translation& t) {
   GetToken(t);
   GetToken(t);
   const bool numbered = !t.token.empty() && t.token[0] >= '0' && t.token[0] <= '9';
-  t.out << "(define\t" << Qex(t.prevToken) << "\t" << (numbered ? "act" : "") << t.token
+  t.out << "(define\t" << AsQexName(t.prevToken) << "\t" << (numbered ? "act" : "") << t.token
         << ")\t\t\t\t;object\n";
 }
 
@@ -101,7 +101,7 @@ void DeclareTest(Translation& t) {
 
 /// #message: the text is kept in its quoted VYR form under the name msgN.
 void DefineMessage(Translation& t) {
-  GetNumber(t);
+  ExpectDirectiveNumber(t);
   const std::string name = "msg" + std::to_string(t.tokVal);
   GetToken(t);
   Symbol* message = AddSymbol(t, t.symbols, name.c_str(), T_MESSAGE);
@@ -152,7 +152,7 @@ Symbol* DefineActTest(Translation& t, int type) {
   OpenP(t);
   do GetToken(t);
   while (t.tokType != ')');
-  GetNumber(t);
+  ExpectDirectiveNumber(t);
   return AddSymbol(t, t.symbols, name.c_str(), type, t.tokVal);
 }
 

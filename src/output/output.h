@@ -30,7 +30,8 @@ struct QexName {
   std::string_view word;
   bool underscored() const { return word.empty() || word[0] < '0' || word[0] > '9'; }
 };
-inline QexName Qex(std::string_view word) {
+/// Tags a word so that the output writes it in its QEX name form.
+inline QexName AsQexName(std::string_view word) {
   return {word};
 }
 

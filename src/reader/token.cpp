@@ -62,7 +62,7 @@ void PassComment(Translation& t, const char*& p) {
   t.out << "\n";
 }
 
-void ReadNumber(Translation& t, const char*& p) {
+void ScanNumber(Translation& t, const char*& p) {
   t.token.clear();
   int sign = 1;
   if (*p == '-') {
@@ -91,7 +91,7 @@ void SkipStringBlanks(Translation& t, const char*& p) {
   }
 }
 
-void ReadString(Translation& t, const char*& p) {
+void ScanString(Translation& t, const char*& p) {
   t.token.clear();
   ++p;
   for (;;) {
@@ -124,7 +124,7 @@ void ReadString(Translation& t, const char*& p) {
   }
 }
 
-void ReadOperator(Translation& t, const char*& p) {
+void ScanOperator(Translation& t, const char*& p) {
   t.token.clear();
   do {
     const char* start = p;
@@ -133,7 +133,7 @@ void ReadOperator(Translation& t, const char*& p) {
   } while (GoOn(t, p));
 }
 
-void ReadWord(Translation& t, const char*& p) {
+void ScanWord(Translation& t, const char*& p) {
   const char* start = p;
   while (!Is(*p, CT_WORD_END)) ++p;
   if (Is(*p, CT_DELIM) && *p != '\0') {
@@ -153,24 +153,24 @@ void ReadWord(Translation& t, const char*& p) {
 }
 
 /// Reads the token that begins at p, which stands on no CT_SKIP character.
-void ReadToken(Translation& t, const char*& p) {
+void ScanToken(Translation& t, const char*& p) {
   // Words, the most common, are told first: no class of their own and no
   // string's quote.
   if (!Is(*p, CT_SINGLE | CT_DIGIT | CT_OPER) && *p != '"') {
     t.tokType = *p == ':' ? T_LABEL : T_WORD;
-    ReadWord(t, p);
+    ScanWord(t, p);
   } else if (Is(*p, CT_SINGLE) || (*p == '!' && p[1] != '=')) {
     t.token.assign(p, 1);
     t.tokType = static_cast<unsigned char>(*p++);
   } else if (*p == '"') {
     t.tokType = T_STRING;
-    ReadString(t, p);
+    ScanString(t, p);
   } else if (Is(*p, CT_DIGIT) || (*p == '-' && Is(p[1], CT_DIGIT))) {
     t.tokType = T_NUMBER;
-    ReadNumber(t, p);
+    ScanNumber(t, p);
   } else {
     t.tokType = T_WORD;
-    ReadOperator(t, p);
+    ScanOperator(t, p);
   }
 }
 
@@ -204,7 +204,7 @@ int _NextToken(Translation& t) {
       continue;
     }
     t.tokDepth = t.out.fileDepth;
-    ReadToken(t, p);
+    ScanToken(t, p);
     t.is.current->pos = p;
     return 1;
   }

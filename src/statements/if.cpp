@@ -18,7 +18,7 @@
 namespace {
 
 /// Translates one block in braces through the main loop.
-void Block(Translation& t) {
+void BracedBlock(Translation& t) {
   Nesting level(t);
   OpenB(t);
   Parse(t);
@@ -53,11 +53,11 @@ void If(Translation& t) {
   const int depth = t.tokDepth;
   t.out << "(if\n";
   WriteCondition(t);
-  Block(t);
+  BracedBlock(t);
   const bool ownFileOpen = t.tokDepth >= depth;
   if (ElseFollows(t, depth, ownFileOpen)) {
     t.out << "else\n";
-    Block(t);
+    BracedBlock(t);
     t.out << ")\n";
   } else if (ownFileOpen && t.out.fileDepth < depth) {
     // The statement's file ended right after its block: it is closed as where
