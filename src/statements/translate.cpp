@@ -35,12 +35,11 @@ int Guarded(const std::function<int()>& work, std::ostream& outStream, std::ostr
 }
 
 FileRun TranslateOne(const std::string& name, std::ostream& outStream, std::ostream& err,
-                     int16_t verbose, bool sharedFile,
-                     std::unordered_set<std::string>* warningsSeen, PlaceLog* places) {
-  Translation t(err, &outStream, verbose);
-  t.keepOrder = sharedFile;
-  t.warningsSeen = warningsSeen;
-  t.out.places = places;
+                     const TranslateOptions& options) {
+  Translation t(err, &outStream, options.verbose);
+  t.keepOrder = options.sharedFile;
+  t.warningsSeen = options.warningsSeen;
+  t.out.places = options.places;
   FileRun run;
   run.status = Guarded(
       [&] {
