@@ -12,9 +12,9 @@ struct Translation;
 
 /// Translates one command statement; the command word has just been read.
 void Action(Translation& t, Symbol& command);
-/// Translates a statement that begins with a variable: the variable is
-/// prevToken, the word after it token, whose symbol is op (null when it is
-/// none). endOfInput: the input ended right after the variable.
+/// Translates a statement that begins with a variable: the variable is the
+/// previous token, the word after it the current one, whose symbol is op
+/// (null when it is none). endOfInput: the input ended right after the variable.
 void Infix(Translation& t, const Symbol* op, bool endOfInput);
 /// Translates a ++ or -- statement; the operator has just been read.
 void Prefix(Translation& t, Symbol& op);

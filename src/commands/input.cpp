@@ -14,7 +14,7 @@ namespace cmd {
 void StrCpy(Translation& t, const Symbol&, const CommandRow&) {
   GetToken(t);
   const std::string text = MessageArg(t);
-  t.out << "(StrCpy (UserStr " << AsQexName(t.prevToken) << ")\n" << text << "\n)\n";
+  t.out << "(StrCpy (UserStr " << AsQexName(t.prev.text) << ")\n" << text << "\n)\n";
 }
 
 /// Command 115: the string as read; the message; two arguments dropped; the value.

@@ -13,11 +13,11 @@ namespace {
 /// it when the variable is not zero, anything else writes nothing.
 void StepSize(Translation& t) {
   GetToken(t);
-  const Symbol* symbol = Lookup(t, t.token);
-  if (t.tokType == T_NUMBER && t.tokVal != 0) {
-    t.out << "(" << t.objStr << "stepSize: " << static_cast<int>(t.tokVal) << ")\n";
+  const Symbol* symbol = Lookup(t.tables, t.tok.text);
+  if (t.tok.kind == T_NUMBER && t.tok.value != 0) {
+    t.out << "(" << t.objStr << "stepSize: " << static_cast<int>(t.tok.value) << ")\n";
   } else if (symbol && symbol->type == T_VAR) {
-    const std::string var = QEX(t.token);
+    const std::string var = QEX(t.tok.text);
     t.out << "(if " << var << " (" << t.objStr << "stepSize: " << var << "))\n";
   }
 }

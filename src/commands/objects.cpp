@@ -56,8 +56,8 @@ void Distance(Translation& t, const Symbol&, const CommandRow&) {
   NewObj(t);
   GetToken(t);
   GetToken(t);
-  const std::string var = QEX(t.token);
-  t.out << "(= " << var << " (" << t.objStr << "qexDistTo: " << AsQexName(t.prevToken) << "))";
+  const std::string var = QEX(t.tok.text);
+  t.out << "(= " << var << " (" << t.objStr << "qexDistTo: " << AsQexName(t.prev.text) << "))";
 }
 
 /// Command 90: four numbers; the x values doubled.

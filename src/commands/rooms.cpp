@@ -13,10 +13,10 @@ namespace cmd {
 /// read, else row.b name(1) ")".
 void FlagTested(Translation& t, const Symbol&, const CommandRow& row) {
   GetToken(t);
-  if (t.token == "have.match")
+  if (t.tok.text == "have.match")
     t.out << row.a;
   else
-    t.out << row.b << AsQexName(t.token) << ")";
+    t.out << row.b << AsQexName(t.tok.text) << ")";
 }
 
 /// Commands 122 and 123: view, loop, cel, x, y and priority each on a line of

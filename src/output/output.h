@@ -70,15 +70,20 @@ class OutputBuffer : public std::streambuf {
   size_t drained_ = 0;  ///< the characters handed on (or dropped) so far
 };
 
+/// The file depth of the file being translated: what is written while no file
+/// it includes is open passes the gate.
+inline constexpr int MAIN_FILE_DEPTH = 1;
+
 /// The gated writer over the translation's stream.
 class Output {
  public:
-  Output() = default;
+  /// A gate that reads the number of source files open from the count its
+  /// owner keeps.
+  explicit Output(const int16_t& fileDepth) : fileDepth_(fileDepth) {}
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
-  int16_t fileDepth = 0;       ///< the number of source files open at the moment
-  int16_t verbose = 0;         ///< set by -v: the gate is always open
+  bool verbose = false;        ///< set by -v: the gate is always open
   long markedLines = 0;        ///< the marked lines that passed the gate
   PlaceLog* places = nullptr;  ///< where the places of the text are noted; none: not noted
 
@@ -93,9 +98,9 @@ class Output {
   }
 
   /// True when text written now reaches the stream.
-  bool isOpen() const { return isOpenAt(fileDepth); }
+  bool isOpen() const { return isOpenAt(fileDepth_); }
   /// True when text written at the given file depth reaches the stream.
-  bool isOpenAt(int depth) const { return depth <= 1 || verbose != 0; }
+  bool isOpenAt(int depth) const { return depth <= MAIN_FILE_DEPTH || verbose; }
 
   Output& operator<<(const char* text) {
     if (isOpen()) buffer_.append(text, std::strlen(text));
@@ -146,5 +151,6 @@ class Output {
   bool flush();
 
  private:
+  const int16_t& fileDepth_;  ///< the number of source files open at the moment
   OutputBuffer buffer_;
 };
