@@ -145,7 +145,6 @@ class Output {
   /// Flushes what was written to the old sink, then writes to the new one
   /// (null: the text is dropped).
   void setSink(std::ostream* sink);
-  std::ostream* sink() const { return buffer_.sink; }
   /// Hands every character written so far to the sink and flushes it; true
   /// when the sink has taken everything (it is in a good state).
   bool flush();

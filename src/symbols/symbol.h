@@ -61,7 +61,6 @@ struct SymbolTables {
   HashTbl symbols{253, "symbols"};   ///< built-in words, commands, tests, messages, aliases
   HashTbl vars{89, "variables"};     ///< variables
   HashTbl flags{89, "flags"};        ///< flags
-  HashTbl msgs{89, "messages"};      ///< made with the others, never searched
   TblList syms{"symbol tables", 5};  ///< the search list: flags, vars, symbols
   std::deque<Symbol> owned;          ///< made in blocks: a symbol costs no allocation of its own
 };
