@@ -73,9 +73,9 @@ BENCHMARK(BM_SymbolLookup)->Arg(100)->Arg(10000);
 
 void BM_Output(benchmark::State& state) {
   std::ostringstream sink;
-  Output out;
+  const int16_t fileDepth = 1;
+  Output out(fileDepth);
   out.setSink(&sink);
-  out.fileDepth = 1;
   int64_t lines = 0;
   for (auto _ : state) {
     out << "("

@@ -235,7 +235,9 @@ class Batch {
     if (p.name.empty()) {
       // A name that ends in a folder separator names no file: its run gives
       // the message a single run would give, and there is nothing to write.
-      warnings_ += TranslateOne(p.file, text, err, options_.verbose, false, &seen_).warnings;
+      const TranslateOptions run{
+          .verbose = options_.verbose != 0, .sharedFile = false, .warningsSeen = &seen_};
+      warnings_ += TranslateOne(p.file, text, err, run).warnings;
       return false;
     }
     if (std::optional<std::string> refusal = Refusal(p.name, p.shown)) {
@@ -249,7 +251,11 @@ class Batch {
     }
     // The translation goes to a file of its own: messages need not wait for it.
     PlaceLog log;
-    p.run = TranslateOne(p.file, text, err, options_.verbose, false, &seen_, &log);
+    p.run = TranslateOne(p.file, text, err,
+                         {.verbose = options_.verbose != 0,
+                          .sharedFile = false,
+                          .warningsSeen = &seen_,
+                          .places = &log});
     warnings_ += p.run.warnings;
     if (p.run.status != 0) return false;
     p.next = std::move(text).str();

@@ -19,7 +19,7 @@ void Action(Translation& t, Symbol& command) {
 
 void YouDoIt(Translation& t, const char* commandName) {
   t.out.mark() << commandName << "(";
-  for (GetToken(t); t.tokType != ')'; GetToken(t)) t.out << t.token << " ";
+  for (GetToken(t); t.tok.kind != ')'; GetToken(t)) t.out << t.tok.text << " ";
   t.out << ")";
   UnGetTok(t);
 }

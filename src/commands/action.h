@@ -12,9 +12,9 @@ struct Translation;
 
 /// Translates one command statement; the command word has just been read.
 void Action(Translation& t, Symbol& command);
-/// Translates a statement that begins with a variable: the variable is
-/// prevToken, the word after it token, whose symbol is op (null when it is
-/// none). endOfInput: the input ended right after the variable.
+/// Translates a statement that begins with a variable: the variable is the
+/// previous token, the word after it the current one, whose symbol is op
+/// (null when it is none). endOfInput: the input ended right after the variable.
 void Infix(Translation& t, const Symbol* op, bool endOfInput);
 /// Translates a ++ or -- statement; the operator has just been read.
 void Prefix(Translation& t, Symbol& op);
@@ -22,7 +22,7 @@ void Prefix(Translation& t, Symbol& op);
 void Assign(Translation& t, const char* name, const char* value);
 
 /// The QEX name form: a word beginning with a decimal digit unchanged, any
-/// other word with a leading underscore (as Qex writes it to the output).
+/// other word with a leading underscore (as AsQexName writes it to the output).
 std::string QEX(std::string_view word);
 /// Writes the not-supported note when the name is a reserved QEX name.
 void CheckVar(Translation& t, std::string_view name);

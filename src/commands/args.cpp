@@ -9,7 +9,7 @@
 #include "support/shorttext.h"
 
 std::string QEX(std::string_view word) {
-  if (!Qex(word).underscored()) return std::string(word);
+  if (!AsQexName(word).underscored()) return std::string(word);
   std::string name(word.size() + 1, '_');
   CopyText(name.data() + 1, word.data(), word.size());
   return name;
@@ -17,37 +17,37 @@ std::string QEX(std::string_view word) {
 
 void NewObj(Translation& t) {
   GetToken(t);
-  t.objStr = QEX(t.token) + " ";
+  t.objStr = QEX(t.tok.text) + " ";
 }
 
 Symbol* GetMsg(Translation& t) {
   GetToken(t);
-  if (t.tokType != T_NUMBER) return nullptr;
-  Symbol* message = Lookup(t, "msg" + std::to_string(t.tokVal));
+  if (t.tok.kind != T_NUMBER) return nullptr;
+  Symbol* message = Lookup(t.tables, "msg" + std::to_string(t.tok.value));
   return message && message->type == T_MESSAGE ? message : nullptr;
 }
 
-std::string ReadName(Translation& t) {
+std::string NameArg(Translation& t) {
   GetToken(t);
-  return QEX(t.token);
+  return QEX(t.tok.text);
 }
 
-std::string ReadNumber(Translation& t) {
+std::string NumberArg(Translation& t) {
   GetToken(t);
-  return t.tokType == T_NUMBER ? std::to_string(t.tokVal) : QEX(t.token);
+  return t.tok.kind == T_NUMBER ? std::to_string(t.tok.value) : QEX(t.tok.text);
 }
 
-std::string ReadAsRead(Translation& t) {
+std::string VerbatimArg(Translation& t) {
   GetToken(t);
-  return t.token.str();
+  return t.tok.text.str();
 }
 
 /// A message number that names no message, or a word in its place, is
 /// reported and written as msgN or as the word's name form.
-std::string ReadMessage(Translation& t) {
+std::string MessageArg(Translation& t) {
   if (const Symbol* message = GetMsg(t)) return message->text();
-  Warn(t, "Unknown message: " + t.token + "\n");
-  return t.tokType == T_NUMBER ? "msg" + std::to_string(t.tokVal) : QEX(t.token);
+  Warn(t, "Unknown message: " + t.tok.text + "\n");
+  return t.tok.kind == T_NUMBER ? "msg" + std::to_string(t.tok.value) : QEX(t.tok.text);
 }
 
 void SkipArgs(Translation& t, int count) {

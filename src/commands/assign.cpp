@@ -39,18 +39,18 @@ bool IsIncDec(const Symbol* op) {
 
 /// "++" or "--" after the variable: the increment or decrement of it.
 void PostfixIncDec(Translation& t, const Symbol& op) {
-  t.out << (op.value == INC ? "(Inc @" : "(Dec @") << Qex(t.prevToken) << ")\n";
+  t.out << (op.value == INC ? "(Inc @" : "(Dec @") << AsQexName(t.prev.text) << ")\n";
 }
 
 /// The variable is followed by a word that makes no statement of it, or by
 /// nothing: a warning, and the words left for the hand in a marked line.
 void NotAnAssignment(Translation& t, bool endOfInput) {
   if (endOfInput) {
-    Warn(t, {"Not an assignment: ", t.prevToken, "\n"});
-    t.out.mark() << t.prevToken << "\n";
+    Warn(t, {"Not an assignment: ", t.prev.text, "\n"});
+    t.out.mark() << t.prev.text << "\n";
   } else {
-    Warn(t, {"Not an assignment: ", t.prevToken, " ", t.token, "\n"});
-    t.out.mark() << t.prevToken << " " << t.token << "\n";
+    Warn(t, {"Not an assignment: ", t.prev.text, " ", t.tok.text, "\n"});
+    t.out.mark() << t.prev.text << " " << t.tok.text << "\n";
   }
 }
 
@@ -58,28 +58,28 @@ void NotAnAssignment(Translation& t, bool endOfInput) {
 /// and the arithmetic ones.
 void AssignOperation(Translation& t, int op) {
   if (op == OP_ASSIGN) {
-    const std::string name = t.prevToken.str();
+    const std::string name = t.prev.text.str();
     GetToken(t);
-    Assign(t, name.c_str(), t.token.c_str());
+    Assign(t, name.c_str(), t.tok.text.c_str());
     t.out << "\n";
   } else if (op == OP_STORE_AT || op == OP_LOAD_AT) {
-    const std::string index = QEX(t.prevToken);
+    const std::string index = QEX(t.prev.text);
     GetToken(t);
     if (op == OP_STORE_AT)
-      t.out << "(= [varBase " << index << "] " << Qex(t.token) << ")\n";
+      t.out << "(= [varBase " << index << "] " << AsQexName(t.tok.text) << ")\n";
     else
-      t.out << "(= " << Qex(t.token) << " [varBase " << index << "])\n";
+      t.out << "(= " << AsQexName(t.tok.text) << " [varBase " << index << "])\n";
   } else {
-    t.out << ArithmeticForm(op) << Qex(t.prevToken) << " ";
+    t.out << ArithmeticForm(op) << AsQexName(t.prev.text) << " ";
     GetToken(t);
-    t.out << Qex(t.token) << ")\n";
+    t.out << AsQexName(t.tok.text) << ")\n";
   }
 }
 
 }  // namespace
 
 void Infix(Translation& t, const Symbol* op, bool endOfInput) {
-  CheckVar(t, t.prevToken);
+  CheckVar(t, t.prev.text);
   if (endOfInput)
     NotAnAssignment(t, true);
   else if (IsAssignOperator(op))
@@ -93,17 +93,17 @@ void Infix(Translation& t, const Symbol* op, bool endOfInput) {
 void Prefix(Translation& t, Symbol& op) {
   if (op.value == INC || op.value == DEC) {
     GetToken(t);
-    t.out << (op.value == INC ? "(Inc @" : "(Dec @") << Qex(t.token) << ")";
+    t.out << (op.value == INC ? "(Inc @" : "(Dec @") << AsQexName(t.tok.text) << ")";
   }
   t.out << "\n";
 }
 
 void Assign(Translation& t, const char* name, const char* value) {
   if (std::strcmp(name, "ego.dir") == 0)
-    t.out << "(ego setDirection: " << Qex(value) << ")\n";
+    t.out << "(ego setDirection: " << AsQexName(value) << ")\n";
   else if (std::strcmp(name, "animation.interval") == 0)
-    t.out << "(theGame setSpeed: " << Qex(value) << ")\n";
-  t.out << "(= " << Qex(name) << " " << Qex(value) << ")";
+    t.out << "(theGame setSpeed: " << AsQexName(value) << ")\n";
+  t.out << "(= " << AsQexName(name) << " " << AsQexName(value) << ")";
 }
 
 namespace cmd {
@@ -112,14 +112,14 @@ namespace cmd {
 void AssignVar(Translation& t, const Symbol&, const CommandRow&) {
   GetToken(t);
   GetToken(t);
-  Assign(t, t.prevToken.c_str(), t.token.c_str());
+  Assign(t, t.prev.text.c_str(), t.tok.text.c_str());
 }
 
 /// Command 130: "(= " name(3) " (Random " value(1) " " value(2) "))"
 void Random(Translation& t, const Symbol&, const CommandRow&) {
-  const std::string low = ReadNumber(t);
-  const std::string high = ReadNumber(t);
-  const std::string var = ReadName(t);
+  const std::string low = NumberArg(t);
+  const std::string high = NumberArg(t);
+  const std::string var = NameArg(t);
   t.out << "(= " << var << " (Random " << low << " " << high << "))";
 }
 

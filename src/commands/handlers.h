@@ -37,10 +37,10 @@ constexpr int COMMAND_COUNT = 182;
 const CommandRow* CommandFor(int number);
 
 // Argument forms. Each reads one argument with GetToken.
-std::string ReadName(Translation& t);     ///< the argument in QEX name form
-std::string ReadNumber(Translation& t);   ///< a number as a signed decimal; a word in QEX name form
-std::string ReadAsRead(Translation& t);   ///< the argument's text unchanged
-std::string ReadMessage(Translation& t);  ///< the message's VYR text; a stand-in when there is none
+std::string NameArg(Translation& t);      ///< the argument in QEX name form
+std::string NumberArg(Translation& t);    ///< a number as a signed decimal; a word in QEX name form
+std::string VerbatimArg(Translation& t);  ///< the argument's text unchanged
+std::string MessageArg(Translation& t);   ///< the message's VYR text; a stand-in when there is none
 void SkipArgs(Translation& t, int count);  ///< reads count arguments and drops them
 
 namespace cmd {

@@ -13,34 +13,34 @@ namespace cmd {
 /// statement is written.
 void StrCpy(Translation& t, const Symbol&, const CommandRow&) {
   GetToken(t);
-  const std::string text = ReadMessage(t);
-  t.out << "(StrCpy (UserStr " << Qex(t.prevToken) << ")\n" << text << "\n)\n";
+  const std::string text = MessageArg(t);
+  t.out << "(StrCpy (UserStr " << AsQexName(t.prev.text) << ")\n" << text << "\n)\n";
 }
 
 /// Command 115: the string as read; the message; two arguments dropped; the value.
 void GetInput(Translation& t, const Symbol&, const CommandRow&) {
-  const std::string str = ReadAsRead(t);
+  const std::string str = VerbatimArg(t);
   t.out << "(GetInput (UserStr " << str << ") ";
-  const std::string text = ReadMessage(t);
+  const std::string text = MessageArg(t);
   SkipArgs(t, 2);
-  const std::string value = ReadName(t);
+  const std::string value = NameArg(t);
   t.out << value << " " << text << ")\n";
 }
 
 /// Command 118: the message is read before the variable it is written after.
 void GetNumber(Translation& t, const Symbol&, const CommandRow&) {
-  const std::string text = ReadMessage(t);
-  const std::string var = ReadName(t);
+  const std::string text = MessageArg(t);
+  const std::string var = NameArg(t);
   t.out << "(= " << var << " (GetNumber " << text << " 0))\n";
 }
 
 /// Command 121: "(SetKey " name(1) " " name(2) " " name(3) ")\n"
 void SetKey(Translation& t, const Symbol&, const CommandRow&) {
-  const std::string first = ReadName(t);
+  const std::string first = NameArg(t);
   t.out << "(SetKey " << first << " ";
-  const std::string second = ReadName(t);
+  const std::string second = NameArg(t);
   t.out << second << " ";
-  const std::string third = ReadName(t);
+  const std::string third = NameArg(t);
   t.out << third << ")\n";
 }
 

@@ -14,8 +14,8 @@ namespace cmd {
 void Owner(Translation& t, const Symbol&, const CommandRow&) {
   GetToken(t);
   GetToken(t);
-  const std::string var = QEX(t.token);
-  t.out << "(= " << var << " ((Inventory at: " << Qex(t.prevToken) << ") owner?))";
+  const std::string var = QEX(t.tok.text);
+  t.out << "(= " << var << " ((Inventory at: " << AsQexName(t.prev.text) << ") owner?))";
 }
 
 }  // namespace cmd

@@ -13,11 +13,11 @@ namespace {
 /// it when the variable is not zero, anything else writes nothing.
 void StepSize(Translation& t) {
   GetToken(t);
-  const Symbol* symbol = Lookup(t, t.token);
-  if (t.tokType == T_NUMBER && t.tokVal != 0) {
-    t.out << "(" << t.objStr << "stepSize: " << static_cast<int>(t.tokVal) << ")\n";
+  const Symbol* symbol = Lookup(t.tables, t.tok.text);
+  if (t.tok.kind == T_NUMBER && t.tok.value != 0) {
+    t.out << "(" << t.objStr << "stepSize: " << static_cast<int>(t.tok.value) << ")\n";
   } else if (symbol && symbol->type == T_VAR) {
-    const std::string var = QEX(t.token);
+    const std::string var = QEX(t.tok.text);
     t.out << "(if " << var << " (" << t.objStr << "stepSize: " << var << "))\n";
   }
 }
@@ -29,10 +29,10 @@ namespace cmd {
 /// Commands 81 and 82: object, x, y, step size, and the value given to MoveTo.
 void MoveTo(Translation& t, const Symbol&, const CommandRow&) {
   NewObj(t);
-  const std::string x = ReadNumber(t);
-  const std::string y = ReadNumber(t);
+  const std::string x = NumberArg(t);
+  const std::string y = NumberArg(t);
   StepSize(t);
-  const std::string last = ReadName(t);
+  const std::string last = NameArg(t);
   t.out << "(" << t.objStr << "setMotion: MoveTo (* 2 " << x << ") " << y << " " << last << ")";
 }
 
@@ -40,9 +40,9 @@ void MoveTo(Translation& t, const Symbol&, const CommandRow&) {
 void Chase(Translation& t, const Symbol&, const CommandRow&) {
   NewObj(t);
   t.out << "(" << t.objStr << "setMotion: Chase ego ";
-  const std::string distance = ReadName(t);
+  const std::string distance = NameArg(t);
   t.out << distance << " ";
-  const std::string done = ReadName(t);
+  const std::string done = NameArg(t);
   t.out << done << ")";
 }
 

@@ -20,14 +20,14 @@ void ObjSend(Translation& t, const Symbol&, const CommandRow& row) {
 void ObjSet(Translation& t, const Symbol&, const CommandRow& row) {
   NewObj(t);
   t.out << "(" << t.objStr << row.a;
-  const std::string value = ReadName(t);
+  const std::string value = NameArg(t);
   t.out << value << row.b;
 }
 
 /// "(= " name(2) row.a objStr row.b: the object is read before the variable.
 void ObjQuery(Translation& t, const Symbol&, const CommandRow& row) {
   NewObj(t);
-  const std::string var = ReadName(t);
+  const std::string var = NameArg(t);
   t.out << "(= " << var << row.a << t.objStr << row.b;
 }
 
@@ -35,18 +35,18 @@ void ObjQuery(Translation& t, const Symbol&, const CommandRow& row) {
 void ObjPosn(Translation& t, const Symbol&, const CommandRow& row) {
   NewObj(t);
   t.out << "(" << t.objStr << row.a << "(* 2 ";
-  const std::string x = ReadName(t);
+  const std::string x = NameArg(t);
   t.out << x << ") ";
-  const std::string y = ReadName(t);
+  const std::string y = NameArg(t);
   t.out << y << ")";
 }
 
 /// Command 39: the x and the y of the object into two variables, a line each.
 void Position(Translation& t, const Symbol&, const CommandRow&) {
   NewObj(t);
-  const std::string x = ReadName(t);
+  const std::string x = NameArg(t);
   t.out << "(= " << x << " (" << t.objStr << "x?))\n(= ";
-  const std::string y = ReadName(t);
+  const std::string y = NameArg(t);
   t.out << y << " (" << t.objStr << "y?))";
 }
 
@@ -56,19 +56,19 @@ void Distance(Translation& t, const Symbol&, const CommandRow&) {
   NewObj(t);
   GetToken(t);
   GetToken(t);
-  const std::string var = QEX(t.token);
-  t.out << "(= " << var << " (" << t.objStr << "qexDistTo: " << Qex(t.prevToken) << "))";
+  const std::string var = QEX(t.tok.text);
+  t.out << "(= " << var << " (" << t.objStr << "qexDistTo: " << AsQexName(t.prev.text) << "))";
 }
 
 /// Command 90: four numbers; the x values doubled.
 void Block(Translation& t, const Symbol&, const CommandRow&) {
-  const std::string x1 = ReadNumber(t);
+  const std::string x1 = NumberArg(t);
   t.out << "(Block init: (* 2 " << x1 << ") ";
-  const std::string y1 = ReadNumber(t);
+  const std::string y1 = NumberArg(t);
   t.out << y1 << "(* 2 ";
-  const std::string x2 = ReadNumber(t);
+  const std::string x2 = NumberArg(t);
   t.out << x2 << ") ";
-  const std::string y2 = ReadNumber(t);
+  const std::string y2 = NumberArg(t);
   t.out << y2 << " "
         << ")";
 }

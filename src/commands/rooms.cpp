@@ -13,10 +13,10 @@ namespace cmd {
 /// read, else row.b name(1) ")".
 void FlagTested(Translation& t, const Symbol&, const CommandRow& row) {
   GetToken(t);
-  if (t.token == "have.match")
+  if (t.tok.text == "have.match")
     t.out << row.a;
   else
-    t.out << row.b << Qex(t.token) << ")";
+    t.out << row.b << AsQexName(t.tok.text) << ")";
 }
 
 /// Commands 122 and 123: view, loop, cel, x, y and priority each on a line of
@@ -25,7 +25,7 @@ void PicView(Translation& t, const Symbol&, const CommandRow&) {
   static constexpr const char* kAfter[] = {
       ",\nloop: ", ",\ncel: ", ",\nx: ", ",\ny: ", ",\npriority: ", "\n)\n(-sysTmp- doit:)"};
   for (const char* after : kAfter) {
-    const std::string value = ReadName(t);
+    const std::string value = NameArg(t);
     if (after == kAfter[0]) t.out << "((= -sysTmp- (PicView new:))\nview: ";
     t.out << value << after;
   }

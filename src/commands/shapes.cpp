@@ -15,15 +15,15 @@ void Text(Translation& t, const Symbol&, const CommandRow& row) {
 
 /// row.a name(1) row.b
 void Name(Translation& t, const Symbol&, const CommandRow& row) {
-  const std::string name = ReadName(t);
+  const std::string name = NameArg(t);
   t.out << row.a << name << row.b;
 }
 
 /// row.a name(1) row.b name(2) row.c
 void TwoNames(Translation& t, const Symbol&, const CommandRow& row) {
-  const std::string first = ReadName(t);
+  const std::string first = NameArg(t);
   t.out << row.a << first << row.b;
-  const std::string second = ReadName(t);
+  const std::string second = NameArg(t);
   t.out << second << row.c;
 }
 

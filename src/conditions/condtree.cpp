@@ -16,7 +16,7 @@ namespace {
 /// otherwise it is left for the next read.
 bool NextIsKeyword(Translation& t, KeywordValue value) {
   if (!NewToken(t)) return false;
-  const Symbol* symbol = Lookup(t, t.token);
+  const Symbol* symbol = Lookup(t.tables, t.tok.text);
   if (symbol && symbol->type == T_KEYWORD && symbol->value == value) return true;
   UnGetTok(t);
   return false;
@@ -59,15 +59,15 @@ void Condition(Translation& t, TextBuffer& text) {
 void CondTest(Translation& t, CondText& text) {
   // A test must follow here, so the end of the input is an error.
   GetToken(t);
-  if (t.tokType == '!') return CondElement(t, 1, text);
+  if (t.tok.kind == '!') return CondElement(t, true, text);
   UnGetTok(t);
-  CondElement(t, 0, text);
+  CondElement(t, false, text);
 }
 
-void CondElement(Translation& t, int negate, CondText& text) {
+void CondElement(Translation& t, bool negate, CondText& text) {
   GetToken(t);
   UnGetTok(t);
-  if (t.tokType != '(') return Test(t, negate, text);
+  if (t.tok.kind != '(') return Test(t, negate, text);
   if (!negate) return Group(t, text);
   text << "(not\n";
   Group(t, text);

@@ -19,4 +19,4 @@ void CondTest(Translation& t, CondText& text);
 
 /// Reads a group (terms joined by "||" in parentheses, framed by "(or") or a
 /// test, negated when negate is set, and writes it.
-void CondElement(Translation& t, int negate, CondText& text);
+void CondElement(Translation& t, bool negate, CondText& text);

@@ -14,7 +14,7 @@ struct Translation;
 
 /// Reads one test (a variable, a flag or a test word with its operands) and
 /// writes it, in negated form when negate is set.
-void Test(Translation& t, int negate, CondText& text);
+void Test(Translation& t, bool negate, CondText& text);
 
 /// The test words are numbered 1 to TEST_COUNT; any other number is a bad test.
 constexpr int TEST_COUNT = 18;
@@ -27,7 +27,7 @@ const char* UsualTest(int number);
 class VarTest {
  public:
   /// The variable is the current token; reads an optional comparison after it.
-  VarTest(Translation& t, int negate);
+  VarTest(Translation& t, bool negate);
   void render(CondText& os) const;
 
  protected:
@@ -41,27 +41,27 @@ class VarTest {
 /// Tests 1 to 6: two operands in parentheses, compared by the test's operator.
 class Compare : public VarTest {
  public:
-  Compare(Translation& t, int number, int negate);
+  Compare(Translation& t, int number, bool negate);
 };
 
 /// A flag alone: "(OneSet flag)", or the match forms for "have.match".
 class FlagTest {
  public:
   /// The flag is the current token.
-  FlagTest(Translation& t, int negate);
+  FlagTest(Translation& t, bool negate);
   void render(CondText& os) const;
 
  protected:
   FlagTest() = default;
 
   std::string flag;
-  int16_t negated = 0;
+  bool negated = false;
 };
 
 /// Tests 7 and 8: a flag in parentheses, written as a flag test.
 class SetTest : public FlagTest {
  public:
-  SetTest(Translation& t, int negate);
+  SetTest(Translation& t, bool negate);
 };
 
 /// Test 9: the ego carries the object.

@@ -50,18 +50,18 @@ constexpr std::array<OpPair, 3> kCompareOps = {{
     {">", "<="},   // 5, 6
 }};
 
-const char* Choose(const OpPair& pair, int negate) {
+const char* Choose(const OpPair& pair, bool negate) {
   return negate ? pair.negated : pair.plain;
 }
 
 /// Reads one operand, which must be there.
 std::string ReadOperand(Translation& t) {
   GetToken(t);
-  return t.token.str();
+  return t.tok.text.str();
 }
 
 [[noreturn]] void BadTest(const Translation& t) {
-  SourceFatal(t, "Bad test! : " + t.token + "\n");
+  SourceFatal(t, "Bad test! : " + t.tok.text + "\n");
 }
 
 /// Reads "(", an object, a box and ")".
@@ -73,7 +73,7 @@ void ReadObjectBox(Translation& t, std::string& obj, std::optional<Rect>& rect) 
 }
 
 /// Reads a test of one number and writes it.
-using Reader = void (*)(Translation& t, int number, int negate, CondText& text);
+using Reader = void (*)(Translation& t, int number, bool negate, CondText& text);
 
 /// How a test word of one number is read.
 struct TestKind {
@@ -82,16 +82,16 @@ struct TestKind {
   bool negatesItself;  ///< the test writes its own negation (else it is framed by "(not")
 };
 
-void ReadCompare(Translation& t, int number, int negate, CondText& text) {
+void ReadCompare(Translation& t, int number, bool negate, CondText& text) {
   Compare(t, number, negate).render(text);
 }
 
-void ReadSet(Translation& t, int, int negate, CondText& text) {
+void ReadSet(Translation& t, int, bool negate, CondText& text) {
   SetTest(t, negate).render(text);
 }
 
 template <class Node>
-void Read(Translation& t, int, int, CondText& text) {
+void Read(Translation& t, int, bool, CondText& text) {
   Node(t).render(text);
 }
 
@@ -119,9 +119,9 @@ constexpr std::array<TestKind, TEST_COUNT> kTests = {{
 
 }  // namespace
 
-void Test(Translation& t, int negate, CondText& text) {
+void Test(Translation& t, bool negate, CondText& text) {
   GetToken(t);
-  const Symbol* symbol = Lookup(t, t.token);
+  const Symbol* symbol = Lookup(t.tables, t.tok.text);
   if (symbol && symbol->type == T_VAR) return VarTest(t, negate).render(text);
   if (symbol && symbol->type == T_FLAG) return FlagTest(t, negate).render(text);
   if (!symbol || symbol->type != T_TEST || symbol->value < 1 || symbol->value > TEST_COUNT)
@@ -137,12 +137,12 @@ const char* UsualTest(int number) {
   return number >= 1 && number <= TEST_COUNT ? kTests[number - 1].usual : nullptr;
 }
 
-VarTest::VarTest(Translation& t, int negate) : var(t.token) {
+VarTest::VarTest(Translation& t, bool negate) : var(t.tok.text) {
   CheckVar(t, var);
   // The token after the variable may be missing at the end of the input: the
   // variable then stands alone, and whatever must follow reports the end.
   if (NewToken(t)) {
-    const Symbol* symbol = Lookup(t, t.token);
+    const Symbol* symbol = Lookup(t.tables, t.tok.text);
     if (symbol && symbol->type == T_COMPARE && symbol->value >= 0 &&
         symbol->value < static_cast<int>(kVarOps.size())) {
       op = Choose(kVarOps[symbol->value].ops, negate);
@@ -156,10 +156,10 @@ VarTest::VarTest(Translation& t, int negate) : var(t.token) {
 }
 
 void VarTest::render(CondText& os) const {
-  os << "(" << op << " " << Qex(var) << " " << Qex(value) << ")";
+  os << "(" << op << " " << AsQexName(var) << " " << AsQexName(value) << ")";
 }
 
-Compare::Compare(Translation& t, int number, int negate) {
+Compare::Compare(Translation& t, int number, bool negate) {
   OpenP(t);
   var = ReadOperand(t);
   CheckVar(t, var);
@@ -168,7 +168,7 @@ Compare::Compare(Translation& t, int number, int negate) {
   op = Choose(kCompareOps[(number - 1) / 2], negate);
 }
 
-FlagTest::FlagTest(Translation& t, int negate) : flag(t.token), negated(negate ? 1 : 0) {
+FlagTest::FlagTest(Translation& t, bool negate) : flag(t.tok.text), negated(negate) {
   CheckVar(t, flag);
 }
 
@@ -177,11 +177,11 @@ void FlagTest::render(CondText& os) const {
     os << (negated ? "(NoMatch)" : "(HaveMatch)");
     return;
   }
-  os << (negated ? "(NoneSet " : "(OneSet ") << Qex(flag) << ")";
+  os << (negated ? "(NoneSet " : "(OneSet ") << AsQexName(flag) << ")";
 }
 
-SetTest::SetTest(Translation& t, int negate) {
-  negated = negate ? 1 : 0;
+SetTest::SetTest(Translation& t, bool negate) {
+  negated = negate;
   OpenP(t);
   flag = ReadOperand(t);
   CloseP(t);
@@ -194,7 +194,7 @@ HasTest::HasTest(Translation& t) {
 }
 
 void HasTest::render(CondText& os) const {
-  os << "(ego has: " << Qex(obj) << ")";
+  os << "(ego has: " << AsQexName(obj) << ")";
 }
 
 RoomTest::RoomTest(Translation& t) {
@@ -205,15 +205,15 @@ RoomTest::RoomTest(Translation& t) {
 }
 
 void RoomTest::render(CondText& os) const {
-  os << "((Inventory at:" << Qex(obj) << ") ownedBy: " << Qex(room) << ")";
+  os << "((Inventory at:" << AsQexName(obj) << ") ownedBy: " << AsQexName(room) << ")";
 }
 
 Rect::Rect(Translation& t)
     : x1(ReadOperand(t)), y1(ReadOperand(t)), x2(ReadOperand(t)), y2(ReadOperand(t)) {}
 
 void Rect::render(CondText& os) const {
-  os << "(* 2 " << Qex(x1) << ") " << Qex(y1) << " "
-     << "(* 2 " << Qex(x2) << ") " << Qex(y2);
+  os << "(* 2 " << AsQexName(x1) << ") " << AsQexName(y1) << " "
+     << "(* 2 " << AsQexName(x2) << ") " << AsQexName(y2);
 }
 
 PosnTest::PosnTest(Translation& t) {
@@ -233,7 +233,7 @@ ControlTest::ControlTest(Translation& t) {
 }
 
 void ControlTest::render(CondText& os) const {
-  os << "[controller " << Qex(controller) << "]";
+  os << "[controller " << AsQexName(controller) << "]";
 }
 
 KeyTest::KeyTest(Translation& t) {
@@ -248,7 +248,7 @@ void KeyTest::render(CondText& os) const {
 SaidTest::SaidTest(Translation& t) {
   GetArgs(t);
   // The raw text comes framed as "(" ... ")"; only what stands between is kept.
-  const std::string_view text = t.token;
+  const std::string_view text = t.tok.text;
   words = text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string_view();
 }
 
@@ -264,7 +264,7 @@ StrCmp::StrCmp(Translation& t) {
 }
 
 void StrCmp::render(CondText& os) const {
-  os << "(StrCmpTest " << Qex(str1) << " " << Qex(str2) << ")";
+  os << "(StrCmpTest " << AsQexName(str1) << " " << AsQexName(str2) << ")";
 }
 
 RectTest::RectTest(Translation& t) {
@@ -272,7 +272,7 @@ RectTest::RectTest(Translation& t) {
 }
 
 void RectTest::showWith(CondText& os, const char* selector) const {
-  os << "(" << Qex(obj) << " " << selector << " ";
+  os << "(" << AsQexName(obj) << " " << selector << " ";
   rect->render(os);
   os << ")";
 }

@@ -24,17 +24,17 @@ constexpr std::size_t MESSAGE_WRAP = 35;
 
 /// Reads a directive's number operand; any other token ends the run, since
 /// its value would be that of some earlier number.
-void GetNumber(Translation& t) {
+void ExpectDirectiveNumber(Translation& t) {
   GetToken(t);
-  if (t.tokType != T_NUMBER) SourceFatal(t, "Expected a number: " + t.token + "\n");
+  if (t.tok.kind != T_NUMBER) SourceFatal(t, "Expected a number: " + t.tok.text + "\n");
 }
 
 /// #include: the include line, then the named file becomes the next input.
 void IncludeFile(Translation& t) {
   t.out << "(include ";
   GetToken(t);
-  t.out << t.token << ")\n";
-  const std::string name = t.token.str();
+  t.out << t.tok.text << ")\n";
+  const std::string name = t.tok.text.str();
   OpenSourceFile(t, name);
 }
 
@@ -43,51 +43,51 @@ void IncludeFile(Translation& t) {
 void DefineWord(Translation& t) {
   GetToken(t);
   GetToken(t);
-  const std::string name = t.prevToken.str();
-  const Symbol* value = Lookup(t, t.token);
+  const std::string name = t.prev.text.str();
+  const Symbol* value = Lookup(t.tables, t.tok.text);
   const bool isName = value && (value->type == T_VAR || value->type == T_FLAG);
-  t.out << "(define " << Qex(name) << " ";
+  t.out << "(define " << AsQexName(name) << " ";
   if (isName)
-    t.out << Qex(t.token);
+    t.out << AsQexName(t.tok.text);
   else
-    t.out << t.token;
+    t.out << t.tok.text;
   t.out << ")\n";
   if (value && NeedDefinition(*value))
-    AddSymbol(t, t.symbols, name.c_str(), value->type, value->value);
+    AddSymbol(t.tables, t.tables.symbols, name.c_str(), value->type, value->value);
 }
 
 /// #var: QEX variable n is the VYR global n + 100.
 void DeclareVar(Translation& t) {
   GetToken(t);
-  Symbol* var = AddSymbol(t, t.vars, t.token.c_str(), T_VAR);
-  GetNumber(t);
-  var->value = t.tokVal;
-  const int global = static_cast<int16_t>(t.tokVal + 100);
-  t.out << "(global\t" << Qex(var->name()) << "\t" << global << ")\t\t\t\t;var\n";
+  Symbol* var = AddSymbol(t.tables, t.tables.vars, t.tok.text.c_str(), T_VAR);
+  ExpectDirectiveNumber(t);
+  var->value = t.tok.value;
+  const int global = static_cast<int16_t>(t.tok.value + 100);
+  t.out << "(global\t" << AsQexName(var->name()) << "\t" << global << ")\t\t\t\t;var\n";
 }
 
 /// #flag: the number is written as it was read.
 void DeclareFlag(Translation& t) {
   GetToken(t);
-  Symbol* flag = AddSymbol(t, t.flags, t.token.c_str(), T_FLAG);
-  GetNumber(t);
-  flag->value = t.tokVal;
-  t.out << "(define\t" << Qex(flag->name()) << "\t" << t.token << ")\t\t\t\t;flag\n";
+  Symbol* flag = AddSymbol(t.tables, t.tables.flags, t.tok.text.c_str(), T_FLAG);
+  ExpectDirectiveNumber(t);
+  flag->value = t.tok.value;
+  t.out << "(define\t" << AsQexName(flag->name()) << "\t" << t.tok.text << ")\t\t\t\t;flag\n";
 }
 
 /// #view: a define line only; nothing is registered.
 void DefineView(Translation& t) {
   GetToken(t);
   GetToken(t);
-  t.out << "(define\t" << Qex(t.prevToken) << "\t" << t.token << ")\t\t\t\t;view\n";
+  t.out << "(define\t" << AsQexName(t.prev.text) << "\t" << t.tok.text << ")\t\t\t\t;view\n";
 }
 
 /// #object: a numbered object n is the VYR actor actn; nothing is registered.
 void DefineObject(Translation& t) {
   GetToken(t);
   GetToken(t);
-  const bool numbered = !t.token.empty() && t.token[0] >= '0' && t.token[0] <= '9';
-  t.out << "(define\t" << Qex(t.prevToken) << "\t" << (numbered ? "act" : "") << t.token
+  const bool numbered = !t.tok.text.empty() && t.tok.text[0] >= '0' && t.tok.text[0] <= '9';
+  t.out << "(define\t" << AsQexName(t.prev.text) << "\t" << (numbered ? "act" : "") << t.tok.text
         << ")\t\t\t\t;object\n";
 }
 
@@ -101,10 +101,10 @@ void DeclareTest(Translation& t) {
 
 /// #message: the text is kept in its quoted VYR form under the name msgN.
 void DefineMessage(Translation& t) {
-  GetNumber(t);
-  const std::string name = "msg" + std::to_string(t.tokVal);
+  ExpectDirectiveNumber(t);
+  const std::string name = "msg" + std::to_string(t.tok.value);
   GetToken(t);
-  Symbol* message = AddSymbol(t, t.symbols, name.c_str(), T_MESSAGE);
+  Symbol* message = AddSymbol(t.tables, t.tables.symbols, name.c_str(), T_MESSAGE);
   message->setText(MakeString(t));
   t.out << "(define " << name << " " << message->text() << ")\n";
 }
@@ -144,16 +144,16 @@ void Directive(Translation& t, Symbol& directive) {
   if (directive.value >= 0 && directive.value < DIRECTIVE_COUNT) handlers[directive.value].run(t);
 }
 
-Symbol* DefineActTest(Translation& t, int type) {
+Symbol* DefineActTest(Translation& t, TokenKind type) {
   GetToken(t);
-  const std::string name = t.token.str();
+  const std::string name = t.tok.text.str();
   GetToken(t);  // the input may not end before the parameter list
   UnGetTok(t);
   OpenP(t);
   do GetToken(t);
-  while (t.tokType != ')');
-  GetNumber(t);
-  return AddSymbol(t, t.symbols, name.c_str(), type, t.tokVal);
+  while (t.tok.kind != ')');
+  ExpectDirectiveNumber(t);
+  return AddSymbol(t.tables, t.tables.symbols, name.c_str(), type, t.tok.value);
 }
 
 bool NeedDefinition(const Symbol& s) {
@@ -177,5 +177,5 @@ std::string MakeString(std::string_view text) {
 }
 
 std::string MakeString(Translation& t) {
-  return MakeString(t.token);
+  return MakeString(t.tok.text);
 }

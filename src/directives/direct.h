@@ -16,7 +16,7 @@ void Directive(Translation& t, Symbol& directive);
 /// Reads the rest of an #action or #test directive (name, parameter list,
 /// number) and registers the name with the given type code (T_ACTION or
 /// T_TEST). Returns the new symbol.
-Symbol* DefineActTest(Translation& t, int type);
+Symbol* DefineActTest(Translation& t, TokenKind type);
 
 /// True when a #define of the symbol must make an alias of it: the symbol is a
 /// variable, a flag, a command or a test.

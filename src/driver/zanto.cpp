@@ -205,7 +205,9 @@ int Main(const std::vector<std::string>& args, std::ostream& outStream, std::ost
             "Only %s is translated; the other files named are left alone (use -oDIR to "
             "translate each).\n",
             files[0].c_str());
-  return TranslateOne(files[0], outStream, err, options.verbose, sharedFile).status;
+  return TranslateOne(files[0], outStream, err,
+                      {.verbose = options.verbose != 0, .sharedFile = sharedFile})
+      .status;
 }
 
 }  // namespace

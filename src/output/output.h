@@ -30,7 +30,8 @@ struct QexName {
   std::string_view word;
   bool underscored() const { return word.empty() || word[0] < '0' || word[0] > '9'; }
 };
-inline QexName Qex(std::string_view word) {
+/// Tags a word so that the output writes it in its QEX name form.
+inline QexName AsQexName(std::string_view word) {
   return {word};
 }
 
@@ -69,15 +70,20 @@ class OutputBuffer : public std::streambuf {
   size_t drained_ = 0;  ///< the characters handed on (or dropped) so far
 };
 
+/// The file depth of the file being translated: what is written while no file
+/// it includes is open passes the gate.
+inline constexpr int MAIN_FILE_DEPTH = 1;
+
 /// The gated writer over the translation's stream.
 class Output {
  public:
-  Output() = default;
+  /// A gate that reads the number of source files open from the count its
+  /// owner keeps.
+  explicit Output(const int16_t& fileDepth) : fileDepth_(fileDepth) {}
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
-  int16_t fileDepth = 0;       ///< the number of source files open at the moment
-  int16_t verbose = 0;         ///< set by -v: the gate is always open
+  bool verbose = false;        ///< set by -v: the gate is always open
   long markedLines = 0;        ///< the marked lines that passed the gate
   PlaceLog* places = nullptr;  ///< where the places of the text are noted; none: not noted
 
@@ -92,9 +98,9 @@ class Output {
   }
 
   /// True when text written now reaches the stream.
-  bool isOpen() const { return isOpenAt(fileDepth); }
+  bool isOpen() const { return isOpenAt(fileDepth_); }
   /// True when text written at the given file depth reaches the stream.
-  bool isOpenAt(int depth) const { return depth <= 1 || verbose != 0; }
+  bool isOpenAt(int depth) const { return depth <= MAIN_FILE_DEPTH || verbose; }
 
   Output& operator<<(const char* text) {
     if (isOpen()) buffer_.append(text, std::strlen(text));
@@ -139,11 +145,11 @@ class Output {
   /// Flushes what was written to the old sink, then writes to the new one
   /// (null: the text is dropped).
   void setSink(std::ostream* sink);
-  std::ostream* sink() const { return buffer_.sink; }
   /// Hands every character written so far to the sink and flushes it; true
   /// when the sink has taken everything (it is in a good state).
   bool flush();
 
  private:
+  const int16_t& fileDepth_;  ///< the number of source files open at the moment
   OutputBuffer buffer_;
 };

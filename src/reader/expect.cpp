@@ -9,10 +9,10 @@
 
 namespace {
 
-/// Reads one token and ends the run unless its type is the expected character.
+/// Reads one token and ends the run unless its kind is the expected character.
 void Expect(Translation& t, char wanted, const char* message) {
   NewToken(t);
-  if (t.tokType != wanted) SourceFatal(t, message);
+  if (t.tok.kind != wanted) SourceFatal(t, message);
 }
 
 }  // namespace

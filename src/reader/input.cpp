@@ -25,7 +25,7 @@ size_t CutLength(const char* text, size_t length) {
 }  // namespace
 
 InputFile::InputFile(Translation& t, const char* name)
-    : InputSource(name), t_(t), file_(name), serial_(++t.lastSerial) {
+    : InputSource(name), t_(t), file_(name), serial_(++t.input.lastSerial) {
   if (!file_.opened()) return;
   block_ = std::make_unique_for_overwrite<char[]>(BLOCK_SIZE + 1);
   open_ = true;
@@ -65,12 +65,12 @@ int InputFile::nextInFile() {
   *cut_ = '\0';
   pos = start;
   if (startsLine) ++lineNo;
-  t_.curLine = lineNo;
-  if (t_.curFileSerial != serial_) {
-    t_.curFile = name();
-    t_.curFileSerial = serial_;
+  t_.input.line = lineNo;
+  if (t_.input.fileSerial != serial_) {
+    t_.input.file = name();
+    t_.input.fileSerial = serial_;
   }
-  t_.out.notePlace(serial_, t_.curFile, lineNo);
+  t_.out.notePlace(serial_, t_.input.file, lineNo);
   return 1;
 }
 
@@ -78,8 +78,8 @@ int InputFile::next() {
   if (nextInFile()) return 1;
   // Popping destroys this source: only the translation is used after it.
   Translation& t = t_;
-  if (!t.is.pop()) return 0;
-  t.is.current->resume();
+  if (!t.input.stack.pop()) return 0;
+  t.input.stack.current->resume();
   return 1;
 }
 
@@ -125,32 +125,33 @@ void InputStack::clear() {
 
 void SourceFile::close() {
   InputFile::close();
-  --t_.out.fileDepth;
+  --t_.input.fileDepth;
 }
 
 void OpenSourceFile(Translation& t, const std::string& name) {
-  if (t.out.fileDepth >= MAX_OPEN_FILES)
+  if (t.input.fileDepth >= MAX_OPEN_FILES)
     SourceFatal(t, "Can't open " + name + ": more than " + std::to_string(MAX_OPEN_FILES) +
                        " source files open at once\n");
   auto file = std::make_unique<SourceFile>(t, name.c_str());
   if (!file->isOpen())
     SourceFatal(t, "Can't open " + name +
                        (file->openError().empty() ? "" : ": " + file->openError()) + "\n");
-  ++t.out.fileDepth;
+  ++t.input.fileDepth;
   StartFile(t, std::move(file));
 }
 
 void StartFile(Translation& t, std::unique_ptr<InputFile> file) {
   if (!file->isOpen()) SourceFatal(t, std::string("Can't open ") + file->name() + "\n");
   if (t.out.places) t.out.places->opened(file->name());
-  t.is.push(file.release());
-  t.is.current->next();
+  t.input.stack.push(file.release());
+  t.input.stack.current->next();
 }
 
 std::string Where(const Translation& t) {
-  if (t.is.current)
-    return std::string(t.is.current->name()) + ":" + std::to_string(t.is.current->lineNo) + ": ";
-  if (!t.curFile.empty()) return t.curFile + ":" + std::to_string(t.curLine) + ": ";
+  if (t.input.stack.current)
+    return std::string(t.input.stack.current->name()) + ":" +
+           std::to_string(t.input.stack.current->lineNo) + ": ";
+  if (!t.input.file.empty()) return t.input.file + ":" + std::to_string(t.input.line) + ": ";
   return "";
 }
 
@@ -163,9 +164,9 @@ namespace {
 /// Whether no warning of the same place and text was given before in the
 /// translations that share the set of warnings seen; notes this one.
 bool FirstOfItsKind(Translation& t, std::initializer_list<std::string_view> message) {
-  std::string line = t.warningPlace;
+  std::string line = t.messages.place;
   for (std::string_view piece : message) line += piece;
-  return t.warningsSeen->insert(std::move(line)).second;
+  return t.messages.warningsSeen->insert(std::move(line)).second;
 }
 
 }  // namespace
@@ -175,37 +176,41 @@ void Warn(Translation& t, const std::string& message) {
 }
 
 void Warn(Translation& t, std::initializer_list<std::string_view> message) {
-  ++t.warningCount;
+  ++t.messages.warningCount;
   // A message to the translation's own stream goes into the gate's buffer
   // at its place; to another stream that shares the file, it waits for the
   // translation written before it.
-  const bool intoOutput = t.keepOrder && t.out.writesTo(t.err);
-  if (t.keepOrder && !intoOutput) t.out.flush();
-  if (t.is.current) {
+  const bool intoOutput = t.messages.keepOrder && t.out.writesTo(t.messages.err);
+  if (t.messages.keepOrder && !intoOutput) t.out.flush();
+  if (t.input.stack.current) {
     // The place is made again only when the line or the source changed: a
     // line may give many warnings.
-    if (t.is.changes != t.warningPlaceStack || t.is.current->lineNo != t.warningPlaceLine) {
-      t.warningPlaceStack = t.is.changes;
-      t.warningPlaceLine = t.is.current->lineNo;
+    if (t.input.stack.changes != t.messages.placeStack ||
+        t.input.stack.current->lineNo != t.messages.placeLine) {
+      t.messages.placeStack = t.input.stack.changes;
+      t.messages.placeLine = t.input.stack.current->lineNo;
       char number[16];
-      auto end = std::to_chars(number, number + sizeof number, t.warningPlaceLine).ptr;
-      t.warningPlace.assign(t.is.current->name()).append(":").append(number, end).append(": ");
+      auto end = std::to_chars(number, number + sizeof number, t.messages.placeLine).ptr;
+      t.messages.place.assign(t.input.stack.current->name())
+          .append(":")
+          .append(number, end)
+          .append(": ");
     }
   } else {
-    t.warningPlace = Where(t);
-    t.warningPlaceLine = -1;
+    t.messages.place = Where(t);
+    t.messages.placeLine = -1;
   }
-  if (t.warningsSeen && !FirstOfItsKind(t, message)) {
-    --t.warningCount;
+  if (t.messages.warningsSeen && !FirstOfItsKind(t, message)) {
+    --t.messages.warningCount;
     return;
   }
-  TextBuffer& held = t.heldWarnings;
-  held += t.warningPlace;
+  TextBuffer& held = t.messages.held;
+  held += t.messages.place;
   for (std::string_view piece : message) held += piece;
-  if (!t.keepOrder) {
+  if (!t.messages.keepOrder) {
     // A stream apart from the translation waits for nothing: the line stays
     // with the warnings held back, handed on a block at a time.
-    if (held.size() >= HELD_WARNINGS_BLOCK) t.handOnWarnings();
+    if (held.size() >= HELD_WARNINGS_BLOCK) t.messages.handOn();
     return;
   }
   // Nothing is held when the streams share a file: the line goes at once,
@@ -214,6 +219,6 @@ void Warn(Translation& t, std::initializer_list<std::string_view> message) {
   if (intoOutput)
     t.out.message(held);
   else
-    t.err.write(held.data(), static_cast<std::streamsize>(held.size()));
+    t.messages.err.write(held.data(), static_cast<std::streamsize>(held.size()));
   held.clear();
 }

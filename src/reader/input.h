@@ -2,10 +2,12 @@
 // from. Opening a source pushes it, so an included file is read before the rest
 // of the file that includes it; a source that is used up is popped and
 // destroyed, and reading goes on in the source below where it stopped. The
-// source files count themselves in fileDepth, which the output gate reads.
+// source files count themselves in the input's fileDepth, which the output
+// gate reads.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -72,13 +74,13 @@ class InputFile : public InputSource {
   size_t end_ = 0;                 ///< the end of the text in block_
   char* cut_ = nullptr;            ///< the character the NUL after the current piece covers
   char cutChar_ = 0;               ///< what stood there
-  unsigned serial_;                ///< tells this source from every other one, for curFile
+  unsigned serial_;                ///< tells this source from every other one, for Sources::file
   bool open_ = false;
   bool goesOn_ = false;  ///< the current piece ends inside a line
 };
 
-/// A source file that counts itself in the output gate's fileDepth while it
-/// is open.
+/// A source file that counts itself in the input's fileDepth while it is
+/// open.
 class SourceFile : public InputFile {
  public:
   using InputFile::InputFile;
@@ -102,6 +104,19 @@ class InputStack : public List {
   unsigned long changes = 0;  ///< sources pushed and popped so far
 };
 
+/// The input of a translation: the stack of open sources, the place of the
+/// line last read and the count of the source files open.
+struct Sources {
+  InputStack stack;
+  int line = 0;             ///< the line number of the line last read from a file
+  std::string file;         ///< the name of the file that line came from
+  unsigned lastSerial = 0;  ///< the serial number given to the last source opened
+  unsigned fileSerial = 0;  ///< the serial number of the source `file` names
+  /// The source files open at the moment: the reader counts them, the output
+  /// gate reads the count.
+  int16_t fileDepth = 0;
+};
+
 /// Pushes an opened file onto the stack and reads its first line; a file that
 /// did not open ends the run with "Can't open " and its name.
 void StartFile(Translation& t, std::unique_ptr<InputFile> file);
@@ -122,7 +137,7 @@ std::string Where(const Translation& t);
 /// Writes a warning, preceded by the reader's place, to the error stream;
 /// when the two streams share one file, after the translation written so far.
 /// To a stream apart from the translation the warnings go in blocks
-/// (Translation::handOnWarnings), all of them before the run ends.
+/// (MessageState::handOn), all of them before the run ends.
 void Warn(Translation& t, const std::string& message);
 /// Warn with the message in pieces, written one after the other.
 void Warn(Translation& t, std::initializer_list<std::string_view> message);

@@ -20,8 +20,9 @@ bool Is(char c, uint8_t bits) {
 /// its line goes on after, so that a token runs on across the cut; false
 /// anywhere else.
 bool GoOn(Translation& t, const char*& p) {
-  if (*p != '\0' || !t.is.current->goesOn() || !t.is.current->nextInFile()) return false;
-  p = t.is.current->pos;
+  if (*p != '\0' || !t.input.stack.current->goesOn() || !t.input.stack.current->nextInFile())
+    return false;
+  p = t.input.stack.current->pos;
   return true;
 }
 
@@ -29,8 +30,8 @@ bool GoOn(Translation& t, const char*& p) {
 /// end; a text that is still open where the file ends is an error.
 void StayInFile(Translation& t, const char*& p) {
   while (*p == '\n' || *p == '\0') {
-    if (!t.is.current->nextInFile()) SourceFatal(t, "Unexpected end of input\n");
-    p = t.is.current->pos;
+    if (!t.input.stack.current->nextInFile()) SourceFatal(t, "Unexpected end of input\n");
+    p = t.input.stack.current->pos;
   }
 }
 
@@ -42,8 +43,8 @@ bool SkipBlanks(Translation& t, const char*& p) {
     while (Is(*p, CT_BLANK)) ++p;
     if (!Is(*p, CT_SKIP)) return true;
     if (*p == '\n' || *p == '\0') {
-      if (!t.is.current->next()) return false;
-      p = t.is.current->pos;
+      if (!t.input.stack.current->next()) return false;
+      p = t.input.stack.current->pos;
     } else {
       ++p;
     }
@@ -62,20 +63,20 @@ void PassComment(Translation& t, const char*& p) {
   t.out << "\n";
 }
 
-void ReadNumber(Translation& t, const char*& p) {
-  t.token.clear();
+void ScanNumber(Translation& t, const char*& p) {
+  t.tok.text.clear();
   int sign = 1;
   if (*p == '-') {
-    t.token += *p++;
+    t.tok.text += *p++;
     sign = -1;
   }
-  t.tokVal = 0;
+  t.tok.value = 0;
   do {
     const char* start = p;
-    while (Is(*p, CT_DIGIT)) t.tokVal = static_cast<int16_t>(t.tokVal * 10 + (*p++ - '0'));
-    t.token.append(start, p);
+    while (Is(*p, CT_DIGIT)) t.tok.value = static_cast<int16_t>(t.tok.value * 10 + (*p++ - '0'));
+    t.tok.text.append(start, p);
   } while (GoOn(t, p));
-  t.tokVal = static_cast<int16_t>(t.tokVal * sign);
+  t.tok.value = static_cast<int16_t>(t.tok.value * sign);
 }
 
 /// Passes over the blanks and line ends that follow a blank inside a string.
@@ -91,8 +92,8 @@ void SkipStringBlanks(Translation& t, const char*& p) {
   }
 }
 
-void ReadString(Translation& t, const char*& p) {
-  t.token.clear();
+void ScanString(Translation& t, const char*& p) {
+  t.tok.text.clear();
   ++p;
   for (;;) {
     char c = *p;
@@ -104,108 +105,111 @@ void ReadString(Translation& t, const char*& p) {
     } else if (c == '\r') {
       ++p;
     } else if (c == ' ' || c == '\t') {
-      if (t.token.empty() || t.token.back() != '\n') t.token += ' ';
+      if (t.tok.text.empty() || t.tok.text.back() != '\n') t.tok.text += ' ';
       ++p;
       SkipStringBlanks(t, p);
     } else if (c == '\\') {
-      t.token += *p++;
+      t.tok.text += *p++;
       if (*p == '\n' || *p == '\0') continue;
       if (*p == 'n') {
-        t.token += '\n';
+        t.tok.text += '\n';
       } else if (*p == 'r') {
-        t.token += "\r\n";
+        t.tok.text += "\r\n";
       } else {
-        t.token += *p;
+        t.tok.text += *p;
       }
       ++p;
     } else {
-      t.token += *p++;
+      t.tok.text += *p++;
     }
   }
 }
 
-void ReadOperator(Translation& t, const char*& p) {
-  t.token.clear();
+void ScanOperator(Translation& t, const char*& p) {
+  t.tok.text.clear();
   do {
     const char* start = p;
     while (Is(*p, CT_OPER)) ++p;
-    t.token.append(start, p);
+    t.tok.text.append(start, p);
   } while (GoOn(t, p));
 }
 
-void ReadWord(Translation& t, const char*& p) {
+void ScanWord(Translation& t, const char*& p) {
   const char* start = p;
   while (!Is(*p, CT_WORD_END)) ++p;
   if (Is(*p, CT_DELIM) && *p != '\0') {
     // The common word: no apostrophe, not cut at the end of a piece.
-    t.token.assign(start, static_cast<size_t>(p - start));
+    t.tok.text.assign(start, static_cast<size_t>(p - start));
     return;
   }
-  t.token.clear();
+  t.tok.text.clear();
   bool apostrophe = false;
   p = start;
   do {
     start = p;
     for (; !Is(*p, CT_DELIM); ++p) apostrophe |= *p == '\'';
-    t.token.append(start, p);
+    t.tok.text.append(start, p);
   } while (GoOn(t, p));
-  if (apostrophe) t.token.remove('\'');
+  if (apostrophe) t.tok.text.remove('\'');
 }
 
 /// Reads the token that begins at p, which stands on no CT_SKIP character.
-void ReadToken(Translation& t, const char*& p) {
+void ScanToken(Translation& t, const char*& p) {
   // Words, the most common, are told first: no class of their own and no
   // string's quote.
   if (!Is(*p, CT_SINGLE | CT_DIGIT | CT_OPER) && *p != '"') {
-    t.tokType = *p == ':' ? T_LABEL : T_WORD;
-    ReadWord(t, p);
+    t.tok.kind = *p == ':' ? T_LABEL : T_WORD;
+    ScanWord(t, p);
   } else if (Is(*p, CT_SINGLE) || (*p == '!' && p[1] != '=')) {
-    t.token.assign(p, 1);
-    t.tokType = static_cast<unsigned char>(*p++);
+    t.tok.text.assign(p, 1);
+    t.tok.kind = static_cast<TokenKind>(static_cast<unsigned char>(*p++));
   } else if (*p == '"') {
-    t.tokType = T_STRING;
-    ReadString(t, p);
+    t.tok.kind = T_STRING;
+    ScanString(t, p);
   } else if (Is(*p, CT_DIGIT) || (*p == '-' && Is(p[1], CT_DIGIT))) {
-    t.tokType = T_NUMBER;
-    ReadNumber(t, p);
+    t.tok.kind = T_NUMBER;
+    ScanNumber(t, p);
   } else {
-    t.tokType = T_WORD;
-    ReadOperator(t, p);
+    t.tok.kind = T_WORD;
+    ScanOperator(t, p);
   }
 }
 
 }  // namespace
 
-int _NextToken(Translation& t) {
+int NewToken(Translation& t) {
+  // A pushed-back token is still the current one: only the reader changes
+  // it, and every read takes the push-back away.
   if (t.pushedBack) {
     t.pushedBack = false;
-    t.tokType = t.savedType;
-    t.tokVal = t.savedVal;
-    t.tokDepth = t.savedDepth;
     return 1;
   }
-  // The token's text becomes the previous token's without a copy: every
-  // token read replaces the text, and the end of the input gives it back.
-  swap(t.prevToken, t.token);
+  // The current token becomes the previous one. Its text changes places with
+  // the previous text rather than being copied: every token read replaces
+  // the text, and the end of the input gives the previous text back.
+  t.prev.kind = t.tok.kind;
+  t.prev.value = t.tok.value;
+  t.prev.depth = t.tok.depth;
+  swap(t.prev.text, t.tok.text);
   for (;;) {
-    if (!t.is.current) {
-      t.token = t.prevToken;
+    if (!t.input.stack.current) {
+      t.tok.text = t.prev.text;
       return 0;
     }
-    const char* p = t.is.current->pos;
+    const char* p = t.input.stack.current->pos;
     if (!SkipBlanks(t, p)) {
-      t.token = t.prevToken;
-      t.tokType = T_EOF;
+      t.tok.text = t.prev.text;
+      t.tok.kind = T_EOF;
       return 0;
     }
     if (*p == '[') {
       PassComment(t, p);
-      t.is.current->pos = p;
+      t.input.stack.current->pos = p;
       continue;
     }
-    t.tokDepth = t.out.fileDepth;
-    ReadToken(t, p);
-    t.is.current->pos = p;
+    t.tok.depth = t.input.fileDepth;
+    ScanToken(t, p);
+    t.input.stack.current->pos = p;
     return 1;
   }
 }
@@ -219,20 +223,20 @@ void UnGetTok(Translation& t) {
 }
 
 void GetArgs(Translation& t) {
-  if (!t.is.current) SourceFatal(t, "Unexpected end of input\n");
-  const char* p = t.is.current->pos;
+  if (!t.input.stack.current) SourceFatal(t, "Unexpected end of input\n");
+  const char* p = t.input.stack.current->pos;
   // The character after the test's word is taken as its opening parenthesis
   // unseen, a line feed too. Only where a long line was cut right after the
   // word does that character begin the next piece.
   if (*p == '\0') StayInFile(t, p);
   ++p;
-  TextBuffer& text = t.token;
+  TextBuffer& text = t.tok.text;
   text.assign("(", 1);
   for (;; ++p) {
     StayInFile(t, p);
     if (*p == ')') break;
     if (*p != '\r') text += *p;
   }
-  t.is.current->pos = p + 1;
+  t.input.stack.current->pos = p + 1;
   text += ')';
 }

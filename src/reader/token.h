@@ -1,28 +1,15 @@
 // The token reader: splits the source text of the current input source into
 // words, numbers, strings, labels, operator words and one-character tokens. It
-// keeps the text of the token before the current one, can push one token
-// back, and copies comment lines (from a '[' to the line's end) to the output
-// at the moment it passes them.
+// keeps the token before the current one, can push one token back, and copies
+// comment lines (from a '[' to the line's end) to the output at the moment it
+// passes them.
 #pragma once
 
 #include "reader/translation.h"
 
-/// The reader proper: reads the next token; 1 when a token was read, 0 at the
-/// end of the input.
-int _NextToken(Translation& t);
-
-/// Reads the next token and keeps its type and value for a push-back.
-inline int NextToken(Translation& t) {
-  int result = _NextToken(t);
-  t.savedType = t.tokType;
-  t.savedVal = t.tokVal;
-  t.savedDepth = t.tokDepth;
-  return result;
-}
-/// Reads the next token; 1 when a token was read, 0 at the end of the input.
-inline int NewToken(Translation& t) {
-  return NextToken(t);
-}
+/// Reads the next token into t.tok, the one before it going to t.prev; 1 when
+/// a token was read, 0 at the end of the input.
+int NewToken(Translation& t);
 /// Reads the next token; at the end of the input ends the run with
 /// "Unexpected end of input".
 void GetToken(Translation& t);
@@ -31,5 +18,5 @@ void UnGetTok(Translation& t);
 
 /// Reads the raw argument text of a said test: "(", the source characters
 /// after the current position up to the first ")", then ")"; line ends are
-/// left out. The text goes into `token`.
+/// left out. The text goes into t.tok.text.
 void GetArgs(Translation& t);

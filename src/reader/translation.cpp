@@ -4,8 +4,8 @@
 
 #include "symbols/builtins.h"
 
-Translation::Translation(std::ostream& err, std::ostream* sink, int16_t verbose) : err(err) {
-  InstallBuiltins(*this);
+Translation::Translation(std::ostream& err, std::ostream* sink, bool verbose) : messages(err) {
+  InstallBuiltins(tables);
   out.setSink(sink);
   out.verbose = verbose;
 }

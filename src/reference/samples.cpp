@@ -144,7 +144,7 @@ SampleRun Samples::run(std::string_view qex) {
   WriteFile(dir_ / SAMPLE_FILE, "#include defs.h\n" + std::string(qex) + "\n");
   std::ostringstream out, err;
   InFolder here(dir_);
-  const FileRun file = TranslateOne(SAMPLE_FILE, out, err, 0, false);
+  const FileRun file = TranslateOne(SAMPLE_FILE, out, err, {.sharedFile = false});
   return {file.status, out.str(), Messages(err.str())};
 }
 

@@ -18,7 +18,7 @@
 namespace {
 
 /// Translates one block in braces through the main loop.
-void Block(Translation& t) {
+void BracedBlock(Translation& t) {
   Nesting level(t);
   OpenB(t);
   Parse(t);
@@ -39,10 +39,10 @@ void WriteCondition(Translation& t) {
 /// depth) was still open at the end of the block, an "else" beyond the end of
 /// that file is not taken. Any other token is left for the main loop.
 bool ElseFollows(Translation& t, int depth, bool ownFileOpen) {
-  if (!NewToken(t) || t.tokType == T_EOF) return false;
-  const Symbol* symbol = Lookup(t, t.token);
+  if (!NewToken(t) || t.tok.kind == T_EOF) return false;
+  const Symbol* symbol = Lookup(t.tables, t.tok.text);
   bool isElse = symbol && symbol->type == T_KEYWORD && symbol->value == KW_ELSE;
-  if (isElse && (!ownFileOpen || t.tokDepth >= depth)) return true;
+  if (isElse && (!ownFileOpen || t.tok.depth >= depth)) return true;
   UnGetTok(t);
   return false;
 }
@@ -50,16 +50,16 @@ bool ElseFollows(Translation& t, int depth, bool ownFileOpen) {
 }  // namespace
 
 void If(Translation& t) {
-  const int depth = t.tokDepth;
+  const int depth = t.tok.depth;
   t.out << "(if\n";
   WriteCondition(t);
-  Block(t);
-  const bool ownFileOpen = t.tokDepth >= depth;
+  BracedBlock(t);
+  const bool ownFileOpen = t.tok.depth >= depth;
   if (ElseFollows(t, depth, ownFileOpen)) {
     t.out << "else\n";
-    Block(t);
+    BracedBlock(t);
     t.out << ")\n";
-  } else if (ownFileOpen && t.out.fileDepth < depth) {
+  } else if (ownFileOpen && t.input.fileDepth < depth) {
     // The statement's file ended right after its block: it is closed as where
     // it began, so an included "if" leaves nothing in the including output.
     t.out.writeAt(depth, ")\n");

@@ -23,9 +23,9 @@ namespace {
 
 /// A token that begins no statement: reported, and copied into the translation.
 void Unknown(Translation& t) {
-  Warn(t, {"Unknown token: ", t.token, "\n"});
+  Warn(t, {"Unknown token: ", t.tok.text, "\n"});
   t.out.noteUnknown();
-  t.out << t.token;
+  t.out << t.tok.text;
 }
 
 /// statement -> var op value | var ++ | var --
@@ -34,14 +34,14 @@ void Unknown(Translation& t) {
 void VariableStatement(Translation& t) {
   StatementHeader(t);
   if (!NewToken(t)) return Infix(t, nullptr, true);
-  Infix(t, t.tokType == T_STRING ? nullptr : Lookup(t, t.token), false);
+  Infix(t, t.tok.kind == T_STRING ? nullptr : Lookup(t.tables, t.tok.text), false);
 }
 
 /// statement -> goto word
 void Goto(Translation& t) {
   StatementHeader(t);
   GetToken(t);
-  t.out.mark() << "goto " << t.token << "\n";
+  t.out.mark() << "goto " << t.tok.text << "\n";
 }
 
 void Keyword(Translation& t, const Symbol& keyword) {
@@ -92,14 +92,14 @@ void Dispatch(Translation& t, Symbol& symbol) {
 void Parse(Translation& t) {
   while (NewToken(t)) {
     // A string begins no statement, whatever its text.
-    if (Symbol* symbol = t.tokType == T_STRING ? nullptr : Lookup(t, t.token)) {
+    if (Symbol* symbol = t.tok.kind == T_STRING ? nullptr : Lookup(t.tables, t.tok.text)) {
       Dispatch(t, *symbol);
-    } else if (t.tokType == '}') {
+    } else if (t.tok.kind == '}') {
       UnGetTok(t);
       return;
-    } else if (t.tokType == T_LABEL) {
+    } else if (t.tok.kind == T_LABEL) {
       StatementHeader(t);
-      t.out.mark() << "label " << t.token << "\n";
+      t.out.mark() << "label " << t.tok.text << "\n";
     } else {
       Unknown(t);
     }

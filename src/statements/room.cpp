@@ -12,7 +12,7 @@ std::string OwnExtension(const std::string& file) {
 }
 
 void RoomHeader(Translation& t) {
-  t.haveCode = 1;
+  t.haveCode = true;
   t.out << "\n\n\n(instance " << t.gameName << " of Room\n\n";
   t.out << "(method (doit)\n";
 }

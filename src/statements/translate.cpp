@@ -35,12 +35,11 @@ int Guarded(const std::function<int()>& work, std::ostream& outStream, std::ostr
 }
 
 FileRun TranslateOne(const std::string& name, std::ostream& outStream, std::ostream& err,
-                     int16_t verbose, bool sharedFile,
-                     std::unordered_set<std::string>* warningsSeen, PlaceLog* places) {
-  Translation t(err, &outStream, verbose);
-  t.keepOrder = sharedFile;
-  t.warningsSeen = warningsSeen;
-  t.out.places = places;
+                     const TranslateOptions& options) {
+  Translation t(err, &outStream, options.verbose);
+  t.messages.keepOrder = options.sharedFile;
+  t.messages.warningsSeen = options.warningsSeen;
+  t.out.places = options.places;
   FileRun run;
   run.status = Guarded(
       [&] {
@@ -48,7 +47,7 @@ FileRun TranslateOne(const std::string& name, std::ostream& outStream, std::ostr
         // run, or the message of an error that ends it.
         struct HandOnAtExit {
           Translation& t;
-          ~HandOnAtExit() { t.handOnWarnings(); }
+          ~HandOnAtExit() { t.messages.handOn(); }
         } handOn{t};
         try {
           Translate(t, name.c_str());
@@ -60,7 +59,7 @@ FileRun TranslateOne(const std::string& name, std::ostream& outStream, std::ostr
         return 0;
       },
       outStream, err, &t.out, &run.fatal);
-  run.warnings = t.warningCount;
+  run.warnings = t.messages.warningCount;
   run.markedLines = t.out.markedLines;
   return run;
 }
@@ -95,9 +94,9 @@ void Translate(Translation& t, const char* name) {
   }
   OpenSourceFile(t, name);
   Parse(t);
-  if (t.tokType == '}')
+  if (t.tok.kind == '}')
     Warn(t, "Unmatched closing brace: the rest of the file is not translated.\n");
   // The closing lines belong to the frame: they are written even when a stray
   // '}' in an included file ended the translation while that file was open.
-  if (room) t.out.writeAt(1, ")\n)\n");
+  if (room) t.out.writeAt(MAIN_FILE_DEPTH, ")\n)\n");
 }

@@ -25,17 +25,23 @@ struct FileRun {
   std::string fatal;     ///< the message of the error that ended it, if one did
 };
 
+/// How TranslateOne runs a file.
+struct TranslateOptions {
+  bool verbose = false;  ///< -v was given: included files are translated too
+  /// The translation and the messages write one file, whose order every
+  /// message must keep.
+  bool sharedFile = true;
+  /// When set, the warnings already given: a warning in the set (its place
+  /// and text) is not given again.
+  std::unordered_set<std::string>* warningsSeen = nullptr;
+  PlaceLog* places = nullptr;  ///< when set, where the places of the text written are noted
+};
+
 /// Translates one file in a translation of its own into outStream, with its
-/// messages on err (verbose: -v was given; sharedFile: the two streams write
-/// one file, whose order every message must keep); a fatal error's message is
-/// written where it belongs, and running out of memory is one, "Can't
-/// translate NAME: out of memory". With warningsSeen, a warning already in the set
-/// (its place and text) is not given again; with places, the places of the
-/// text written are noted there.
+/// messages on err; a fatal error's message is written where it belongs, and
+/// running out of memory is one, "Can't translate NAME: out of memory".
 FileRun TranslateOne(const std::string& name, std::ostream& outStream, std::ostream& err,
-                     int16_t verbose, bool sharedFile = true,
-                     std::unordered_set<std::string>* warningsSeen = nullptr,
-                     PlaceLog* places = nullptr);
+                     const TranslateOptions& options = {});
 
 /// Runs the work; a fatal error's message goes where it belongs (the stream
 /// it names: outStream or err), after what the gate, when given, held of the

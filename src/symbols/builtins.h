@@ -4,6 +4,8 @@
 // that acts on a value uses these names.
 #pragma once
 
+#include "symbols/symbol.h"
+
 /// The directive numbers: the values of the T_DIRECTIVE words. The "#" and
 /// "%" spelling of a directive share its number.
 enum DirectiveNumber : int {
@@ -58,7 +60,7 @@ enum CompareValue : int {
 
 struct BuiltIn {
   const char* name;
-  int type;
+  TokenKind type;
   int value;
 };
 

@@ -23,7 +23,8 @@ void Symbol::show(std::ostream& out) const {
     out << value;
 }
 
-Symbol* AddSymbol(SymbolTables& tables, HashTbl& table, const char* name, int type, int value) {
+Symbol* AddSymbol(SymbolTables& tables, HashTbl& table, const char* name, TokenKind type,
+                  int value) {
   // The table fetches the name's place while the symbol is made.
   size_t hash = table.expect(name);
   Symbol* symbol = &tables.owned.emplace_back(name, type);

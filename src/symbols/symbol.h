@@ -12,25 +12,28 @@
 
 #include "support/hashtbl.h"
 
-// Type codes. A one-character token uses its character code (below 128) instead.
-constexpr int T_WORD = 128;       ///< a word or an operator word (token)
-constexpr int T_DIRECTIVE = 129;  ///< a directive word; value: the directive number
-constexpr int T_NUMBER = 130;     ///< a number (token); its value is in tokVal
-constexpr int T_VAR = 131;        ///< a variable; value: its number
-constexpr int T_FLAG = 132;       ///< a flag; value: its number
-constexpr int T_MESSAGE = 136;    ///< a message; its text is the VYR string
-constexpr int T_ACTION = 137;     ///< a command (0 to 181) or an assignment operator (256 to 262)
-constexpr int T_TEST = 138;       ///< a test; value: the test number
-constexpr int T_KEYWORD = 139;    ///< if, else, &&, ||, goto: values 0 to 4
-constexpr int T_COMPARE = 140;    ///< ==, !=, >, <: values 0, 1, 2, 3
-constexpr int T_LABEL = 141;      ///< a word beginning with a colon (token)
-constexpr int T_INCDEC = 142;     ///< ++ and --: values 1 and 2
-constexpr int T_EOF = 143;        ///< the end of the input (token)
-constexpr int T_STRING = 144;     ///< a string in double quotes (token)
+/// The kinds of tokens and of symbols, which share their codes. A
+/// one-character token's kind is its character code (below 128).
+enum TokenKind : int16_t {
+  T_WORD = 128,       ///< a word or an operator word (token)
+  T_DIRECTIVE = 129,  ///< a directive word; value: the directive number
+  T_NUMBER = 130,     ///< a number (token); its value is the token's value
+  T_VAR = 131,        ///< a variable; value: its number
+  T_FLAG = 132,       ///< a flag; value: its number
+  T_MESSAGE = 136,    ///< a message; its text is the VYR string
+  T_ACTION = 137,     ///< a command (0 to 181) or an assignment operator (256 to 262)
+  T_TEST = 138,       ///< a test; value: the test number
+  T_KEYWORD = 139,    ///< if, else, &&, ||, goto: values 0 to 4
+  T_COMPARE = 140,    ///< ==, !=, >, <: values 0, 1, 2, 3
+  T_LABEL = 141,      ///< a word beginning with a colon (token)
+  T_INCDEC = 142,     ///< ++ and --: values 1 and 2
+  T_EOF = 143,        ///< the end of the input (token)
+  T_STRING = 144,     ///< a string in double quotes (token)
+};
 
 class Symbol : public Object {
  public:
-  Symbol(const char* name, int type) : Object(name), type(static_cast<int16_t>(type)) {}
+  Symbol(const char* name, TokenKind type) : Object(name), type(type) {}
 
   /// Writes the name, ": type: ", the type, " value: " and the value (the text of a message).
   void show(std::ostream& out) const override;
@@ -39,7 +42,7 @@ class Symbol : public Object {
   const std::string& text() const;
   void setText(std::string text) { text_ = std::make_unique<std::string>(std::move(text)); }
 
-  int16_t type;
+  TokenKind type;
   int16_t value = 0;
 
  private:
@@ -58,14 +61,14 @@ struct SymbolTables {
   HashTbl symbols{253, "symbols"};   ///< built-in words, commands, tests, messages, aliases
   HashTbl vars{89, "variables"};     ///< variables
   HashTbl flags{89, "flags"};        ///< flags
-  HashTbl msgs{89, "messages"};      ///< made with the others, never searched
   TblList syms{"symbol tables", 5};  ///< the search list: flags, vars, symbols
   std::deque<Symbol> owned;          ///< made in blocks: a symbol costs no allocation of its own
 };
 
 /// Makes a symbol that lives as long as the tables, adds it to the table (in
 /// front of its bucket) and gives it the value.
-Symbol* AddSymbol(SymbolTables& tables, HashTbl& table, const char* name, int type, int value = 0);
+Symbol* AddSymbol(SymbolTables& tables, HashTbl& table, const char* name, TokenKind type,
+                  int value = 0);
 
 /// The first symbol of that name in the search list, or null.
 inline Symbol* Lookup(SymbolTables& tables, std::string_view name) {

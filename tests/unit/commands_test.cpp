@@ -78,7 +78,7 @@ TEST(QEX, DigitFirstStaysAnyOtherWordGetsAnUnderscore) {
 template <typename F>
 std::string Written(F f) {
   TestTranslation t;
-  t->out.fileDepth = 1;
+  t->input.fileDepth = 1;
   f(*t);
   return t.written();
 }

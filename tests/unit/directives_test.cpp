@@ -62,7 +62,7 @@ TEST(MakeString, WrapsAtTheFirstBlankAfter36Characters) {
 
 TEST(MakeString, WithoutArgumentTakesTheCurrentToken) {
   TestTranslation t;
-  t->token = k36 + " end";
+  t->tok.text = k36 + " end";
   EXPECT_EQ(MakeString(*t), "\"" + k36 + "\nend\"");
 }
 
@@ -70,7 +70,7 @@ TEST(MakeString, WithoutArgumentTakesTheCurrentToken) {
 
 TEST(NeedDefinition, OnlyVariablesFlagsCommandsAndTests) {
   const struct {
-    int type;
+    TokenKind type;
     bool aliased;
   } cases[] = {{T_VAR, true},      {T_FLAG, true},       {T_ACTION, true},   {T_TEST, true},
                {T_MESSAGE, false}, {T_DIRECTIVE, false}, {T_KEYWORD, false}, {T_COMPARE, false},
@@ -112,8 +112,8 @@ class DirectiveFile : public testing::Test {
     Write("t.txt", text);
     OpenSourceFile(t, "t.txt");
     while (NewToken(t)) {
-      Symbol* word = Lookup(t, t.token);
-      ASSERT_TRUE(word && word->type == T_DIRECTIVE) << "not a directive: " << t.token;
+      Symbol* word = Lookup(t.tables, t.tok.text);
+      ASSERT_TRUE(word && word->type == T_DIRECTIVE) << "not a directive: " << t.tok.text;
       Directive(t, *word);
     }
   }
@@ -136,16 +136,16 @@ class DirectiveFile : public testing::Test {
 TEST_F(DirectiveFile, VarAndFlagRegisterTheNumberRead) {
   Run("#var speed 7\n%flag door.open 07\n#var wrap 32700\n");
   Translation& t = **translation;
-  Symbol* speed = Lookup(t, "speed");
+  Symbol* speed = Lookup(t.tables, "speed");
   ASSERT_NE(speed, nullptr);
   EXPECT_EQ(speed->type, T_VAR);
   EXPECT_EQ(speed->value, 7);
-  EXPECT_EQ(t.vars.lookup("speed"), speed);
-  Symbol* door = Lookup(t, "door.open");
+  EXPECT_EQ(t.tables.vars.lookup("speed"), speed);
+  Symbol* door = Lookup(t.tables, "door.open");
   ASSERT_NE(door, nullptr);
   EXPECT_EQ(door->type, T_FLAG);
   EXPECT_EQ(door->value, 7);
-  EXPECT_EQ(t.flags.lookup("door.open"), door);
+  EXPECT_EQ(t.tables.flags.lookup("door.open"), door);
   EXPECT_EQ(translation->written(),
             "(global\t_speed\t107)\t\t\t\t;var\n"
             "(define\t_door.open\t07)\t\t\t\t;flag\n"
@@ -157,15 +157,15 @@ TEST_F(DirectiveFile, ActionAndTestSkipTheirParameterList) {
   Run("#action go.to (room \"a ) b\" 3 [note\n) 18\n%test has (item) 9\n#test " + longName +
       " () 14\n");
   Translation& t = **translation;
-  Symbol* go = Lookup(t, "go.to");
+  Symbol* go = Lookup(t.tables, "go.to");
   ASSERT_NE(go, nullptr);
   EXPECT_EQ(go->type, T_ACTION);
   EXPECT_EQ(go->value, 18);
-  Symbol* has = Lookup(t, "has");
+  Symbol* has = Lookup(t.tables, "has");
   ASSERT_NE(has, nullptr);
   EXPECT_EQ(has->type, T_TEST);
   EXPECT_EQ(has->value, 9);
-  Symbol* named = Lookup(t, longName);
+  Symbol* named = Lookup(t.tables, longName);
   ASSERT_NE(named, nullptr);
   EXPECT_EQ(named->value, 14);
   // The comment inside the list is passed through; the directives write nothing else.
@@ -183,19 +183,19 @@ TEST_F(DirectiveFile, DefineAliasesOnlyWhatNeedsDefinition) {
     int value;
   } aliases[] = {{"rn", T_VAR, 5}, {"l", T_FLAG, 3}, {"g", T_ACTION, 18}, {"n", T_TEST, 2}};
   for (const auto& a : aliases) {
-    Symbol* s = Lookup(t, a.alias);
+    Symbol* s = Lookup(t.tables, a.alias);
     ASSERT_NE(s, nullptr) << a.alias;
     EXPECT_EQ(s->type, a.type) << a.alias;
     EXPECT_EQ(s->value, a.value) << a.alias;
-    EXPECT_EQ(t.symbols.lookup(a.alias), s) << a.alias << " is kept in the main table";
+    EXPECT_EQ(t.tables.symbols.lookup(a.alias), s) << a.alias << " is kept in the main table";
   }
-  for (const char* none : {"five", "m", "d"}) EXPECT_EQ(Lookup(t, none), nullptr) << none;
+  for (const char* none : {"five", "m", "d"}) EXPECT_EQ(Lookup(t.tables, none), nullptr) << none;
 }
 
 TEST_F(DirectiveFile, MessageKeepsItsQuotedWrappedText) {
   Run("#message 12 \"" + k36 + " and more\"\n");
   Translation& t = **translation;
-  Symbol* message = Lookup(t, "msg12");
+  Symbol* message = Lookup(t.tables, "msg12");
   ASSERT_NE(message, nullptr);
   EXPECT_EQ(message->type, T_MESSAGE);
   EXPECT_EQ(message->text(), "\"" + k36 + "\nand more\"");
@@ -204,7 +204,8 @@ TEST_F(DirectiveFile, MessageKeepsItsQuotedWrappedText) {
 TEST_F(DirectiveFile, ViewObjectAndTokensRegisterNothing) {
   Run("#view v.door 12\n#object door 5\n#tokens words.tok\n");
   Translation& t = **translation;
-  for (const char* none : {"v.door", "door", "words.tok"}) EXPECT_EQ(Lookup(t, none), nullptr);
+  for (const char* none : {"v.door", "door", "words.tok"})
+    EXPECT_EQ(Lookup(t.tables, none), nullptr);
   EXPECT_EQ(translation->written(),
             "(define\t_v.door\t12)\t\t\t\t;view\n(define\t_door\tact5)\t\t\t\t;object\n");
 }
@@ -213,11 +214,11 @@ TEST_F(DirectiveFile, IncludedDefinitionsRegisterButWriteNothing) {
   Write("inner.h", "#var hidden 2\n");
   Run("#include inner.h\n#var shown 3\n");
   Translation& t = **translation;
-  Symbol* hidden = Lookup(t, "hidden");
+  Symbol* hidden = Lookup(t.tables, "hidden");
   ASSERT_NE(hidden, nullptr);
   EXPECT_EQ(hidden->value, 2);
   EXPECT_EQ(translation->written(), "(include inner.h)\n(global\t_shown\t103)\t\t\t\t;var\n");
-  EXPECT_EQ(t.out.fileDepth, 0);
+  EXPECT_EQ(t.input.fileDepth, 0);
 }
 
 TEST_F(DirectiveFile, EndOfInputBeforeTheOperandsIsFatal) {

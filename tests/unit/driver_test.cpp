@@ -119,17 +119,17 @@ TEST(DriverTest, UsageNamesTheProgram) {
 
 TEST(OutputGateTest, WritesOnlyAtDepthOneOrWhenVerbose) {
   std::ostringstream sink;
-  Output out;
+  int16_t fileDepth = 1;
+  Output out(fileDepth);
   out.setSink(&sink);
-  out.fileDepth = 1;
   out << "a" << 3 << "b" << 5 << -5 << 70000L << -70000L;
   out.put('!');
-  out.fileDepth = 2;
+  fileDepth = 2;
   out << "dropped" << 7;
   out.put('?');
   out.verbose = 1;
   out << "kept" << -1;
-  out.fileDepth = 0;
+  fileDepth = 0;
   out.verbose = 0;
   out << "z";
   out.flush();
@@ -138,12 +138,12 @@ TEST(OutputGateTest, WritesOnlyAtDepthOneOrWhenVerbose) {
 
 TEST(OutputGateTest, CountsTheMarkedLinesThatPass) {
   std::ostringstream sink;
-  Output out;
+  int16_t fileDepth = 1;
+  Output out(fileDepth);
   out.setSink(&sink);
-  out.fileDepth = 1;
   out.mark() << "label :a\n";
   out << "a text that wraps to\n" << youDoIt << "is not a marked line\n";
-  out.fileDepth = 2;
+  fileDepth = 2;
   out.mark() << "dropped\n";
   out.flush();
   EXPECT_EQ(out.markedLines, 1);

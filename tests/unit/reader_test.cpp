@@ -108,9 +108,9 @@ TEST_F(ReaderTest, NumbersAreSixteenBitValues) {
     SCOPED_TRACE(c.text);
     Translation& t = Open(c.text);
     ASSERT_EQ(NewToken(t), 1);
-    EXPECT_EQ(t.tokType, T_NUMBER);
-    EXPECT_EQ(t.tokVal, c.value);
-    EXPECT_EQ(t.token, c.read);
+    EXPECT_EQ(t.tok.kind, T_NUMBER);
+    EXPECT_EQ(t.tok.value, c.value);
+    EXPECT_EQ(t.tok.text, c.read);
   }
 }
 
@@ -144,8 +144,8 @@ TEST_F(ReaderTest, StringsCollapseBlanksAndKeepEscapes) {
     SCOPED_TRACE(text);
     Translation& t = Open(text);
     ASSERT_EQ(NewToken(t), 1);
-    EXPECT_EQ(t.tokType, T_STRING);
-    EXPECT_EQ(t.token, stored);
+    EXPECT_EQ(t.tok.kind, T_STRING);
+    EXPECT_EQ(t.tok.text, stored);
   }
 }
 
@@ -153,25 +153,25 @@ TEST_F(ReaderTest, PushBackAndPreviousToken) {
   Translation& t = Open("count [ note\n += 2");
   NewToken(t);
   NewToken(t);
-  EXPECT_EQ(t.prevToken, "count");
-  EXPECT_EQ(t.token, "+=");
+  EXPECT_EQ(t.prev.text, "count");
+  EXPECT_EQ(t.tok.text, "+=");
   UnGetTok(t);
   UnGetTok(t);
   ASSERT_EQ(NewToken(t), 1);
-  EXPECT_EQ(t.token, "+=");
-  EXPECT_EQ(t.tokType, T_WORD);
-  EXPECT_EQ(t.prevToken, "count");
+  EXPECT_EQ(t.tok.text, "+=");
+  EXPECT_EQ(t.tok.kind, T_WORD);
+  EXPECT_EQ(t.prev.text, "count");
   NewToken(t);
-  EXPECT_EQ(t.tokVal, 2);
-  EXPECT_EQ(t.prevToken, "+=");
+  EXPECT_EQ(t.tok.value, 2);
+  EXPECT_EQ(t.prev.text, "+=");
 }
 
 TEST_F(ReaderTest, EndOfInputIsReportedAgainAndKeepsTheToken) {
   Translation& t = Open("last");
   NewToken(t);
   EXPECT_EQ(NewToken(t), 0);
-  EXPECT_EQ(t.tokType, T_EOF);
-  EXPECT_EQ(t.token, "last");
+  EXPECT_EQ(t.tok.kind, T_EOF);
+  EXPECT_EQ(t.tok.text, "last");
   EXPECT_EQ(NewToken(t), 0);
   try {
     GetToken(t);
@@ -210,7 +210,7 @@ TEST_F(ReaderTest, LongLinesAreReadWhole) {
     Tokens expected = c.tokens;
     expected.emplace_back(T_WORD, "last");
     EXPECT_EQ(ReadAll(t), expected);
-    EXPECT_EQ(t.curLine, static_cast<int>(std::count(c.text.begin(), c.text.end(), '\n')) + 1);
+    EXPECT_EQ(t.input.line, static_cast<int>(std::count(c.text.begin(), c.text.end(), '\n')) + 1);
   }
 }
 
@@ -219,7 +219,7 @@ TEST_F(ReaderTest, StringAcrossACutContinues) {
   for (int i = 0; i < 30000; ++i) text += "ab ";
   Translation& t = Open("\"" + text + "\"");
   ASSERT_EQ(NewToken(t), 1);
-  EXPECT_EQ(t.token, text);
+  EXPECT_EQ(t.tok.text, text);
 }
 
 TEST_F(ReaderTest, TextOpenAtTheEndOfItsFileIsAnError) {
@@ -264,13 +264,13 @@ TEST_F(ReaderTest, IncludedFilesAreReadFirstAndCounted) {
   Write("empty.h", "");
   Translation& t = Open("a\nd");
   NewToken(t);
-  EXPECT_EQ(t.out.fileDepth, 1);
+  EXPECT_EQ(t.input.fileDepth, 1);
   OpenSourceFile(t, "empty.h");
-  EXPECT_EQ(t.out.fileDepth, 1);
+  EXPECT_EQ(t.input.fileDepth, 1);
   OpenSourceFile(t, "inner.h");
-  EXPECT_EQ(t.out.fileDepth, 2);
+  EXPECT_EQ(t.input.fileDepth, 2);
   EXPECT_EQ(ReadAll(t), (Tokens{{T_WORD, "b"}, {T_WORD, "c"}, {T_WORD, "d"}}));
-  EXPECT_EQ(t.out.fileDepth, 0);
+  EXPECT_EQ(t.input.fileDepth, 0);
 }
 
 // Sixty-four source files may be open at once: t.txt and 63 nested includes
@@ -305,7 +305,7 @@ TEST_F(ReaderTest, FilesAreFoundByDosNames) {
   Translation& t = *translation;
   OpenSourceFile(t, "sub\\defs.h");
   ASSERT_EQ(NewToken(t), 1);
-  EXPECT_EQ(t.token, "x");
+  EXPECT_EQ(t.tok.text, "x");
   try {
     OpenSourceFile(t, "missing.h");
     FAIL() << "no error";
@@ -378,10 +378,10 @@ TEST_F(ReaderTest, GetArgsCopiesTheRawText) {
     Translation& t = Open(c.text);
     NewToken(t);
     GetArgs(t);
-    EXPECT_EQ(t.token, c.args);
-    EXPECT_EQ(t.tokType, T_WORD);
+    EXPECT_EQ(t.tok.text, c.args);
+    EXPECT_EQ(t.tok.kind, T_WORD);
     ASSERT_EQ(NewToken(t), 1);
-    EXPECT_EQ(t.token, c.next);
+    EXPECT_EQ(t.tok.text, c.next);
     EXPECT_EQ(Written(), "");
   }
 }
@@ -390,23 +390,23 @@ TEST_F(ReaderTest, LinesAreCountedPerFile) {
   std::ofstream("inner.h", std::ios::binary) << "\n\nb\n";
   Translation& t = Open("a\n\nc");
   NewToken(t);
-  EXPECT_EQ(t.curLine, 1);
+  EXPECT_EQ(t.input.line, 1);
   OpenSourceFile(t, "inner.h");
   NewToken(t);
-  EXPECT_EQ(t.token, "b");
-  EXPECT_EQ(t.curFile, "inner.h");
-  EXPECT_EQ(t.curLine, 3);
+  EXPECT_EQ(t.tok.text, "b");
+  EXPECT_EQ(t.input.file, "inner.h");
+  EXPECT_EQ(t.input.line, 3);
   NewToken(t);
-  EXPECT_EQ(t.token, "c");
-  EXPECT_EQ(t.curFile, "src.txt");
-  EXPECT_EQ(t.curLine, 3);
+  EXPECT_EQ(t.tok.text, "c");
+  EXPECT_EQ(t.input.file, "src.txt");
+  EXPECT_EQ(t.input.line, 3);
 }
 
 TEST_F(ReaderTest, PoppingAnEmptyStackLeavesNoSource) {
   TestTranslation translation;
   Translation& t = *translation;
-  EXPECT_EQ(t.is.pop(), 0);
-  EXPECT_EQ(t.is.current, nullptr);
+  EXPECT_EQ(t.input.stack.pop(), 0);
+  EXPECT_EQ(t.input.stack.current, nullptr);
   EXPECT_EQ(NewToken(t), 0);
 }
 
@@ -440,7 +440,21 @@ TEST_F(ReaderTest, LinesAcrossBlocksKeepTheirNumbers) {
   }
   Translation& t = Open(text);
   EXPECT_EQ(ReadAll(t), words);
-  EXPECT_EQ(t.curLine, 1500);
+  EXPECT_EQ(t.input.line, 1500);
+}
+
+TEST_F(ReaderTest, ThePreviousTokenIsKeptWhole) {
+  Translation& t = Open("7 word \"s\"");
+  NewToken(t);
+  NewToken(t);
+  EXPECT_EQ(t.prev.kind, T_NUMBER);
+  EXPECT_EQ(t.prev.value, 7);
+  EXPECT_EQ(t.prev.text, "7");
+  EXPECT_EQ(t.prev.depth, 1);
+  NewToken(t);
+  EXPECT_EQ(t.prev.kind, T_WORD);
+  EXPECT_EQ(t.prev.text, "word");
+  EXPECT_EQ(t.tok.kind, T_STRING);
 }
 
 }  // namespace

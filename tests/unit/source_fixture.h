@@ -42,7 +42,7 @@ class SourceTest : public testing::Test {
 
   /// Starts reading the text as the source file src.txt, in a fresh
   /// translation (with -v when verbose is set) that the fixture keeps.
-  Translation& Open(const std::string& text, int16_t verbose = 0) {
+  Translation& Open(const std::string& text, bool verbose = false) {
     Write("src.txt", text);
     translation_ = std::make_unique<TestTranslation>(verbose);
     OpenSourceFile(**translation_, "src.txt");
@@ -51,7 +51,7 @@ class SourceTest : public testing::Test {
 
   static Tokens ReadAll(Translation& t) {
     Tokens tokens;
-    while (NewToken(t)) tokens.emplace_back(t.tokType, t.token);
+    while (NewToken(t)) tokens.emplace_back(t.tok.kind, t.tok.text);
     return tokens;
   }
 

@@ -12,7 +12,7 @@
 
 class TestTranslation {
  public:
-  explicit TestTranslation(int16_t verbose = 0)
+  explicit TestTranslation(bool verbose = false)
       : t_(std::make_unique<Translation>(messages_, &written_, verbose)) {}
 
   Translation& operator*() { return *t_; }
