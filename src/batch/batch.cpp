@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <list>
 #include <map>
@@ -28,6 +27,7 @@
 #include "batch/posixdisk.h"
 #include "batch/records.h"
 #include "batch/rerun.h"
+#include "batch/shownnames.h"
 #include "batch/sizecap.h"
 #include "batch/tempfiles.h"
 #include "batch/translationplaces.h"
@@ -36,6 +36,7 @@
 #include "support/bytehash.h"
 #include "support/dosfs.h"
 #include "support/fatal.h"
+#include "support/hostnames.h"
 #include "support/makename.h"
 #include "support/shownname.h"
 
@@ -53,12 +54,6 @@ std::optional<FileId> IdOf(Disk& disk, const std::string& path) {
   return FileId{stamp.device, stamp.inode};
 }
 
-/// A name as this machine names it: a backslash separates folders.
-std::string HostPath(std::string name) {
-  std::replace(name.begin(), name.end(), '\\', '/');
-  return name;
-}
-
 /// What tells one file named from another: the file it stands for, or, when
 /// it stands for none, its name as a path (./rm1.cg is rm1.cg).
 using FileKey = std::variant<FileId, std::string>;
@@ -67,17 +62,6 @@ FileKey KeyOf(Disk& disk, const std::string& file) {
   if (auto path = ResolveDosPath(file))
     if (auto id = IdOf(disk, *path)) return *id;
   return fs::path(HostPath(file)).lexically_normal().string();
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-/// The output's name as the user wrote the folder, for messages.
-std::string Shown(const std::string& dir, const std::string& name) {
-  char last = dir.back();
-  return ShownName(dir + (last == '/' || last == '\\' ? "" : "/") + name);
 }
 
 /// Whether the source file is past the cap: its translation would be too.
@@ -100,11 +84,6 @@ std::string SourceFromFolder(const std::string& file, const std::string& folder,
 fs::path CurrentFolder() {
   std::error_code ec;
   return fs::current_path(ec);
-}
-
-/// "1 marked line", "2 marked lines".
-std::string Count(long n, const std::string& thing) {
-  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
 }
 
 /// "A, B."
@@ -201,7 +180,7 @@ class Batch {
     p.file = file;
     p.shownFile = ShownName(file);
     p.name = OutputName(file);
-    p.shown = Shown(options_.dir, p.name);
+    p.shown = ShownOutput(options_.dir, p.name);
     std::ostringstream messages;
     std::ostream& err = first ? static_cast<std::ostream&>(err_) : messages;
     if (first) err_.takeLastLine();
@@ -536,7 +515,7 @@ class Batch {
       return false;
     }
     err_ << "Can't write " << p.shown << ": it was written to while zanto replaced it; what it "
-         << "held then is kept in " << Shown(options_.dir, kept) << ": merge it by hand\n";
+         << "held then is kept in " << ShownOutput(options_.dir, kept) << ": merge it by hand\n";
     if (!completed.empty()) CantWrite(err_, p.shown, completed);
     return false;
   }

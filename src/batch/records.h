@@ -32,6 +32,11 @@ struct RecordRead {
 /// name there).
 RecordRead RecordOfFile(FileText file, const std::string& name);
 
+/// Whether the output folder, open on the disk, has a record folder; the run
+/// ends when it is a symbolic link, no folder, or cannot be read. `dir` is
+/// the output folder as the user wrote it, for messages.
+bool RecordFolderExists(Disk& disk, const std::string& dir);
+
 /// The journal's name in the record folder.
 inline constexpr const char* JOURNAL_NAME = ".zanto-journal";
 

@@ -8,15 +8,11 @@
 #include "batch/status.h"
 
 #include "batch/dryrundisk.h"
+#include "batch/shownnames.h"
 #include "batch/survey.h"
 #include "support/shownname.h"
 
 namespace {
-
-/// "1 marked line", "2 marked lines".
-std::string Count(long n, const std::string& thing) {
-  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
-}
 
 /// The output's line and the lines listed under it.
 void Show(const OutputStanding& standing, std::ostream& out) {

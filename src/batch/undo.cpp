@@ -21,13 +21,15 @@
 
 #include "batch/dryrundisk.h"
 #include "batch/kept.h"
+#include "batch/outputfolder.h"
 #include "batch/ownnames.h"
 #include "batch/posixdisk.h"
 #include "batch/records.h"
-#include "batch/steering.h"
+#include "batch/shownnames.h"
 #include "batch/tempfiles.h"
 #include "batch/unidiff.h"
 #include "support/fatal.h"
+#include "support/hostnames.h"
 
 namespace {
 
@@ -54,7 +56,7 @@ std::string EarlierKept(size_t count) {
 class PutBack {
  public:
   PutBack(const BatchOptions& options, Disk& disk, std::ostream& err)
-      : options_(options), folder_(HostFolder(options.dir)), err_(err), disk_(disk) {}
+      : options_(options), folder_(HostPath(options.dir)), err_(err), disk_(disk) {}
 
   int run() {
     RequireFolder(folder_, options_.dir);
