@@ -24,7 +24,6 @@
 #include "batch/merge.h"
 #include "batch/messagetee.h"
 #include "batch/ownnames.h"
-#include "batch/posixdisk.h"
 #include "batch/records.h"
 #include "batch/rerun.h"
 #include "batch/shownnames.h"
@@ -629,11 +628,6 @@ std::string OutputName(const std::string& source) {
   std::string file = NamePtr(source.c_str());
   if (OwnExtension(source) == ".cg") return GetName(source) + ".vyr";
   return file;
-}
-
-int TranslateAll(const BatchOptions& options, std::ostream& err) {
-  PosixDisk disk;
-  return TranslateAll(options, disk, err);
 }
 
 int TranslateAll(const BatchOptions& options, Disk& disk, std::ostream& err) {

@@ -8,7 +8,6 @@
 
 #include <new>
 
-#include "batch/dryrundisk.h"
 #include "batch/outputfolder.h"
 #include "batch/ownnames.h"
 #include "batch/records.h"
@@ -90,11 +89,6 @@ class HandDiff {
 };
 
 }  // namespace
-
-int ShowHandWork(const BatchOptions& options, std::ostream& out, std::ostream& err) {
-  DryRunDisk disk;
-  return ShowHandWork(options, disk, out, err);
-}
 
 int ShowHandWork(const BatchOptions& options, Disk& disk, std::ostream& out, std::ostream& err) {
   return HandDiff(options, disk, out, err).run();

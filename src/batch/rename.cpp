@@ -11,7 +11,6 @@
 
 #include "batch/kept.h"
 #include "batch/ownnames.h"
-#include "batch/posixdisk.h"
 #include "batch/records.h"
 #include "batch/shownnames.h"
 #include "support/dosfs.h"
@@ -103,11 +102,6 @@ class Renaming {
 };
 
 }  // namespace
-
-int RenameSource(const BatchOptions& options, std::ostream& err) {
-  PosixDisk disk;
-  return RenameSource(options, disk, err);
-}
 
 int RenameSource(const BatchOptions& options, Disk& disk, std::ostream& err) {
   return Renaming(options, disk, err).run();

@@ -26,7 +26,6 @@
 #include <cstdio>
 #include <map>
 
-#include "batch/dryrundisk.h"
 #include "batch/rerun.h"
 #include "batch/shownnames.h"
 #include "batch/survey.h"
@@ -553,11 +552,6 @@ class ReportPage {
 };
 
 }  // namespace
-
-int WriteReport(const BatchOptions& options, std::ostream& out, std::ostream& err) {
-  DryRunDisk disk;
-  return WriteReport(options, disk, out, err);
-}
 
 int WriteReport(const BatchOptions& options, Disk& disk, std::ostream& out, std::ostream& err) {
   return ReportPage(options, disk, err).write(out);

@@ -7,7 +7,6 @@
 // written as each output is surveyed.
 #include "batch/status.h"
 
-#include "batch/dryrundisk.h"
 #include "batch/shownnames.h"
 #include "batch/survey.h"
 #include "support/shownname.h"
@@ -35,11 +34,6 @@ void Show(const OutputStanding& standing, std::ostream& out) {
 }
 
 }  // namespace
-
-int ShowStatus(const BatchOptions& options, std::ostream& out, std::ostream& err) {
-  DryRunDisk disk;
-  return ShowStatus(options, disk, out, err);
-}
 
 int ShowStatus(const BatchOptions& options, Disk& disk, std::ostream& out, std::ostream& err) {
   PortSurvey survey(options, disk, err);

@@ -23,7 +23,6 @@
 #include "batch/kept.h"
 #include "batch/outputfolder.h"
 #include "batch/ownnames.h"
-#include "batch/posixdisk.h"
 #include "batch/records.h"
 #include "batch/shownnames.h"
 #include "batch/tempfiles.h"
@@ -225,11 +224,6 @@ class PutBack {
 };
 
 }  // namespace
-
-int PutBackMerges(const BatchOptions& options, std::ostream& err) {
-  PosixDisk disk;
-  return PutBackMerges(options, disk, err);
-}
 
 int PutBackMerges(const BatchOptions& options, Disk& disk, std::ostream& err) {
   return PutBack(options, disk, err).run();
