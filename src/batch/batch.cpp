@@ -272,9 +272,13 @@ class Batch {
     p.current = records_->holdOutput(p.name, p.stamp, p.held);
     if (!p.current.error.empty()) return CantWrite(err, p.shown, p.current.error);
     p.record = records_->read(p.name);
-    p.plan = PlanRerun(
-        {p.next, p.current, p.record, options_.adopt, p.shown + " as changed by hand",
-         "the earlier translation of " + p.shownFile, "the new translation of " + p.shownFile});
+    p.plan = PlanRerun({.next = p.next,
+                        .current = p.current,
+                        .record = p.record,
+                        .adopt = options_.adopt,
+                        .labels = {.ours = p.shown + " as changed by hand",
+                                   .base = "the earlier translation of " + p.shownFile,
+                                   .theirs = "the new translation of " + p.shownFile}});
     if (p.plan.out && p.plan.out->size() > MAX_FILE_BYTES)
       return CantWrite(err, p.shown, TooLargeReason());
     if (p.plan.state == OutputState::NoRecord) {
@@ -415,19 +419,17 @@ class Batch {
   /// text and record before it, for --undo to put back.
   OutputUpdate UpdateOf(Pending& p) const {
     p.source = SourceFromFolder(p.file, folder_, here_);
-    OutputUpdate update;
-    update.name = p.name;
-    update.out = p.out;
-    if (p.plan.out) update.outText = *p.plan.out;
-    update.record = {p.next, p.source, p.places, p.inputs};
-    update.stamp = p.stamp;
-    update.permissions = OutputPermissions(p.current);
-    update.keeps = p.plan.state == OutputState::Merged && p.plan.out;
-    update.before = p.current.text;
-    update.beforeRecord = RecordRefOf(p.record.record);
-    update.held = p.held;
-    update.read = p.current.text;
-    return update;
+    return {.name = p.name,
+            .out = p.out,
+            .outText = p.plan.out ? std::string_view(*p.plan.out) : std::string_view(),
+            .record = {p.next, p.source, p.places, p.inputs},
+            .stamp = p.stamp,
+            .permissions = OutputPermissions(p.current),
+            .keeps = p.plan.state == OutputState::Merged && p.plan.out,
+            .before = p.current.text,
+            .beforeRecord = RecordRefOf(p.record.record),
+            .held = p.held,
+            .read = p.current.text};
   }
 
   static bool CantWrite(std::ostream& err, const std::string& shown, const std::string& error) {
@@ -449,10 +451,11 @@ class Batch {
       FileText read = std::move(p.replaced);
       p.replaced = records_->holdOutput(p.name, p.stamp, p.held);
       if (!p.replaced.error.empty() || p.replaced.text != update.outText) break;
-      MergeResult merged =
-          Merge3(round == 0 ? p.current.text : read.text, std::string(late),
-                 std::string(update.outText), p.shown + " as written while zanto replaced it",
-                 p.shown + " as zanto read it", "the new translation of " + p.shownFile);
+      MergeResult merged = Merge3(round == 0 ? p.current.text : read.text, std::string(late),
+                                  std::string(update.outText),
+                                  {.ours = p.shown + " as written while zanto replaced it",
+                                   .base = p.shown + " as zanto read it",
+                                   .theirs = "the new translation of " + p.shownFile});
       OutputUpdate again = update;
       std::string error;
       again.out = records_->prepare(merged.text, update.permissions, error);

@@ -43,22 +43,22 @@ inline constexpr const char* JOURNAL_NAME = ".zanto-journal";
 /// One output's new text and record, ready to take their places. The texts
 /// stand where the caller keeps them, for as long as the update lasts.
 struct OutputUpdate {
-  std::string name;          ///< the output's name in the folder
-  TempId out = -1;           ///< its new text in a synced temporary; -1: it keeps its text
-  std::string_view outText;  ///< that text
-  RecordRef record;          ///< the record it gets
-  FileStamp stamp;           ///< the output as the plan read it
+  std::string name;            ///< the output's name in the folder
+  TempId out = -1;             ///< its new text in a synced temporary; -1: it keeps its text
+  std::string_view outText{};  ///< that text
+  RecordRef record{};          ///< the record it gets
+  FileStamp stamp{};           ///< the output as the plan read it
   /// The output's permissions, which the copies of its text get (with no
   /// more than its read and write bits); none for an output that does not
   /// exist yet.
-  std::optional<Permissions> permissions;
+  std::optional<Permissions> permissions{};
   /// Whether the output's text and record before the update are kept for
   /// undo once the new text is in place (a merge), and what they are.
   bool keeps = false;
-  std::string_view before;
-  RecordRef beforeRecord;
-  HeldId held = -1;       ///< the output as the plan read it, held open
-  std::string_view read;  ///< what the plan read from it
+  std::string_view before{};
+  RecordRef beforeRecord{};
+  HeldId held = -1;         ///< the output as the plan read it, held open
+  std::string_view read{};  ///< what the plan read from it
 };
 
 /// What became of an update.

@@ -24,8 +24,7 @@ Rerun PlanWithRecord(const PlanInput& in) {
     return {OutputState::Replaced, in.next, true};
   }
   if (in.next == record) return {OutputState::KeptByHand, std::nullopt, false};
-  MergeResult merged =
-      Merge3(record, in.current.text, in.next, in.handLabel, in.baseLabel, in.nextLabel);
+  MergeResult merged = Merge3(record, in.current.text, in.next, in.labels);
   std::optional<std::string> out;
   if (merged.text != in.current.text) out = std::move(merged.text);
   return {OutputState::Merged, std::move(out), true, merged.conflicts};

@@ -196,15 +196,15 @@ class PutBack {
       records_->drop(temp);
       return error;
     }
-    OutputUpdate update;
-    update.name = name;
-    update.out = temp;
-    update.outText = kept.before;
-    update.record = RecordRefOf(kept.record);
-    update.stamp = stamp;
-    update.permissions = SamePermissions(output);
-    update.read = output.text;
-    return records_->update(update).error;
+    return records_
+        ->update({.name = name,
+                  .out = temp,
+                  .outText = kept.before,
+                  .record = RecordRefOf(kept.record),
+                  .stamp = stamp,
+                  .permissions = SamePermissions(output),
+                  .read = output.text})
+        .error;
   }
 
   bool Fail(const std::string& message) {
