@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -96,24 +98,6 @@ std::vector<std::string> CaseNames() {
   std::sort(names.begin(), names.end());
   return names;
 }
-
-/// A temporary folder of its own, removed with everything in it at the end.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "zanto_golden_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("can't make a scratch folder");
-    path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 /// The name of the file in which a case says what it checks; it is no input.
 const char* const README_NAME = "README";

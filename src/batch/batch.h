@@ -23,9 +23,7 @@ struct BatchOptions {
 /// with ".vyr" for a room file, the name and extension as they are otherwise.
 std::string OutputName(const std::string& source);
 
-/// Translates each file into the folder (made when missing); returns 0 when
-/// every file was translated and no output holds a conflict, 1 otherwise.
-int TranslateAll(const BatchOptions& options, std::ostream& err);
-
-/// The same on the disk given.
+/// Translates each file into the folder (made when missing) on the disk
+/// given; returns 0 when every file was translated and no output holds a
+/// conflict, 1 otherwise.
 int TranslateAll(const BatchOptions& options, Disk& disk, std::ostream& err);

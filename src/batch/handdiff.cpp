@@ -8,11 +8,13 @@
 
 #include <new>
 
-#include "batch/dryrundisk.h"
+#include "batch/outputfolder.h"
 #include "batch/ownnames.h"
 #include "batch/records.h"
-#include "batch/steering.h"
+#include "batch/recordsfound.h"
+#include "batch/shownnames.h"
 #include "batch/unidiff.h"
+#include "support/hostnames.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ class HandDiff {
       : options_(options), out_(out), err_(err), disk_(disk) {}
 
   int run() {
-    OpenFolderToRead(disk_, HostFolder(options_.dir), options_.dir);
+    OpenFolderToRead(disk_, HostPath(options_.dir), options_.dir);
     RecordsAsFound records(disk_, options_.dir);
     std::vector<std::string> names =
         options_.files.empty() ? records.outputs() : OutputsOf(options_.files);
@@ -87,11 +89,6 @@ class HandDiff {
 };
 
 }  // namespace
-
-int ShowHandWork(const BatchOptions& options, std::ostream& out, std::ostream& err) {
-  DryRunDisk disk;
-  return ShowHandWork(options, disk, out, err);
-}
 
 int ShowHandWork(const BatchOptions& options, Disk& disk, std::ostream& out, std::ostream& err) {
   return HandDiff(options, disk, out, err).run();

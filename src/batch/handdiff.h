@@ -14,8 +14,6 @@
 /// diff to /dev/null. Reads only, and takes no lock: a run writing into the
 /// folder meanwhile is not waited for. Returns 1 when an output or its
 /// record cannot be read or a record is damaged (each said on `err`, the
-/// other outputs still shown), 0 otherwise.
-int ShowHandWork(const BatchOptions& options, std::ostream& out, std::ostream& err);
-
-/// The same, read through the disk given (one that writes nothing).
+/// other outputs still shown), 0 otherwise. The disk is one that writes
+/// nothing.
 int ShowHandWork(const BatchOptions& options, Disk& disk, std::ostream& out, std::ostream& err);

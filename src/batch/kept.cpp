@@ -4,36 +4,15 @@
 // lengths must add up to the data exactly, so that a change shows.
 #include "batch/kept.h"
 
-#include <charconv>
 #include <cstdint>
 #include <vector>
+
+#include "batch/lengthpieces.h"
 
 namespace {
 
 constexpr std::string_view KEPT_MAGIC = "zanto kept 1\n";
 constexpr size_t KEPT_PIECES = 4;
-
-/// The pieces of the body after the lengths line; nothing when the line is
-/// not KEPT_PIECES decimal numbers or they do not add up to the rest.
-std::optional<std::vector<std::string>> Pieces(std::string_view body) {
-  size_t lineEnd = body.find('\n');
-  if (lineEnd == std::string_view::npos) return std::nullopt;
-  const char* at = body.data();
-  const char* end = body.data() + lineEnd;
-  std::string_view rest = body.substr(lineEnd + 1);
-  std::vector<std::string> pieces;
-  for (size_t i = 0; i < KEPT_PIECES; ++i) {
-    if (i > 0 && (at == end || *at++ != ' ')) return std::nullopt;
-    uint64_t length = 0;
-    auto [next, ec] = std::from_chars(at, end, length);
-    if (ec != std::errc() || next == at || length > rest.size()) return std::nullopt;
-    at = next;
-    pieces.emplace_back(rest.substr(0, length));
-    rest.remove_prefix(length);
-  }
-  if (at != end || !rest.empty()) return std::nullopt;
-  return pieces;
-}
 
 }  // namespace
 
@@ -59,7 +38,7 @@ std::optional<KeptGeneration> DecodeKept(std::string_view bytes, size_t limit, s
                           std::move(entry->out), entry->run};
   if (!body.starts_with(KEPT_MAGIC)) return std::nullopt;
   body.remove_prefix(KEPT_MAGIC.size());
-  auto pieces = Pieces(body);
+  auto pieces = ReadPieces(body, {KEPT_PIECES});
   if (!pieces) return std::nullopt;
   return KeptGeneration{(*pieces)[0], {(*pieces)[2], (*pieces)[1]}, (*pieces)[3]};
 }

@@ -12,13 +12,14 @@
 #include <string_view>
 
 #include "batch/disk.h"
+#include "batch/ownnames.h"
 #include "batch/recordfile.h"
 #include "batch/sizecap.h"
 
 /// The folder of kept generations in the record folder. It bears the record
 /// folder's own name: the one name whose record no output can have, since an
 /// output of that name would be the record folder itself.
-inline constexpr const char* KEPT_FOLDER = ".zanto";
+inline constexpr const char* KEPT_FOLDER = RECORD_FOLDER;
 
 /// An output's text and record before a merge, and the text the merge gave it.
 struct KeptGeneration {

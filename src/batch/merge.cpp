@@ -671,13 +671,6 @@ struct Texts {
   std::string_view base, ours, theirs;
 };
 
-/// Labels of the three versions in a conflict hunk.
-struct Labels {
-  const std::string& ours;
-  const std::string& base;
-  const std::string& theirs;
-};
-
 /// The lines of `lines` from index `from` up to index `to`.
 template <typename Int>
 std::span<const Int> Slice(const Numbers<Int>& lines, std::size_t from, std::size_t to) {
@@ -816,11 +809,9 @@ MergeResult MergeLines(const Texts& texts, const std::size_t (&lines)[3], const 
 }  // namespace
 
 MergeResult Merge3(const std::string& base, const std::string& ours, const std::string& theirs,
-                   const std::string& oursLabel, const std::string& baseLabel,
-                   const std::string& theirsLabel) {
+                   const Labels& labels) {
   const Texts texts{base, ours, theirs};
   const std::size_t lines[3] = {LineCount(base), LineCount(ours), LineCount(theirs)};
-  const Labels labels{oursLabel, baseLabel, theirsLabel};
   // Four-byte numbers hold the numbers, indices and path ends of all but
   // texts of hundreds of millions of lines.
   if (lines[0] + lines[1] + lines[2] < (std::size_t{1} << 29))

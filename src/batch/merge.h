@@ -14,11 +14,18 @@ struct MergeResult {
   int conflicts = 0;  ///< how many conflict hunks it holds
 };
 
+/// The labels of the three versions in a conflict hunk's markers.
+struct Labels {
+  std::string ours;    ///< after "<<<<<<< "
+  std::string base;    ///< after "||||||| "
+  std::string theirs;  ///< after ">>>>>>> "
+};
+
 /// Merges, line by line, the changes that `ours` and `theirs` each made to
 /// `base`. Where both changed the same lines differently, the hunk holds all
 /// three versions between markers, each marker on a line of its own:
-/// "<<<<<<< " + oursLabel, ours' lines, "||||||| " + baseLabel, the base's
-/// lines, "=======", theirs' lines, ">>>>>>> " + theirsLabel.
+/// "<<<<<<< " + labels.ours, ours' lines, "||||||| " + labels.base, the
+/// base's lines, "=======", theirs' lines, ">>>>>>> " + labels.theirs.
 ///
 /// Lines are compared without their line ends, a CR before the line feed
 /// included, but a last line without a line feed differs from the same line
@@ -40,8 +47,7 @@ struct MergeResult {
 /// has it, byte for byte. Inside a conflict hunk, a side's last line that lacks a line end
 /// gets one, so that each marker starts a line.
 MergeResult Merge3(const std::string& base, const std::string& ours, const std::string& theirs,
-                   const std::string& oursLabel, const std::string& baseLabel,
-                   const std::string& theirsLabel);
+                   const Labels& labels);
 
 /// For each line of `side`, the index of the line of `base` it keeps
 /// unchanged in a shortest line diff from `base` to `side` (lines compared

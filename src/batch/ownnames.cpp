@@ -6,6 +6,6 @@
 static_assert(IsOwnName(JOURNAL_NAME) && IsOwnName(KEPT_FOLDER));
 
 std::string OwnNameReason() {
-  return std::string(OWN_FOLDER_NAME) + " and names beginning with " +
-         std::string(OWN_NAME_PREFIX) + " are zanto's own";
+  return std::string(RECORD_FOLDER) + " and names beginning with " + std::string(OWN_NAME_PREFIX) +
+         " are zanto's own";
 }

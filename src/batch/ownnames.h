@@ -10,14 +10,14 @@
 #include <string_view>
 
 /// The record folder's name, which its folder of kept generations bears too.
-inline constexpr std::string_view OWN_FOLDER_NAME = ".zanto";
+inline constexpr char RECORD_FOLDER[] = ".zanto";
 /// What the names of ZANTO's own files in the record folder begin with.
 inline constexpr std::string_view OWN_NAME_PREFIX = ".zanto-";
 
 /// Whether the name is one of ZANTO's own: ".zanto" or one beginning with
 /// ".zanto-".
 constexpr bool IsOwnName(std::string_view name) {
-  return name == OWN_FOLDER_NAME || name.starts_with(OWN_NAME_PREFIX);
+  return name == RECORD_FOLDER || name.starts_with(OWN_NAME_PREFIX);
 }
 
 /// Why an output may not take such a name, for messages.

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr const char* RECORD_FOLDER = ".zanto";
-
 long long Nanoseconds(const timespec& time) {
   return static_cast<long long>(time.tv_sec) * 1000000000LL + time.tv_nsec;
 }

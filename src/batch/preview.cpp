@@ -1,7 +1,7 @@
 #include "batch/preview.h"
 
 #include "batch/dryrundisk.h"
-#include "batch/steering.h"
+#include "batch/shownnames.h"
 #include "batch/unidiff.h"
 
 int PreviewRun(const BatchOptions& options, std::ostream& out, std::ostream& err) {

@@ -5,12 +5,12 @@
 
 #include <zlib.h>
 
-#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <new>
 #include <vector>
 
+#include "batch/lengthpieces.h"
 #include "batch/ownnames.h"
 
 namespace {
@@ -37,38 +37,6 @@ constexpr size_t JOURNAL_3_PIECES = 4, KEEPING_JOURNAL_3_PIECES = 7;
 
 Bytef* Bytes(std::string_view text) {
   return reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-}
-
-/// Reads the decimal numbers of one line; nothing when the line holds
-/// anything else or a number does not fit.
-std::optional<std::vector<uint64_t>> Numbers(std::string_view line, size_t count) {
-  std::vector<uint64_t> numbers;
-  const char* at = line.data();
-  const char* end = line.data() + line.size();
-  for (size_t i = 0; i < count; ++i) {
-    if (i > 0 && (at == end || *at++ != ' ')) return std::nullopt;
-    uint64_t n = 0;
-    auto [next, ec] = std::from_chars(at, end, n);
-    if (ec != std::errc() || next == at) return std::nullopt;
-    numbers.push_back(n);
-    at = next;
-  }
-  if (at != end) return std::nullopt;
-  return numbers;
-}
-
-/// Cuts the body into pieces of the lengths given, which must add up to it
-/// exactly; nothing otherwise.
-std::optional<std::vector<std::string>> Cut(std::string_view body,
-                                            const std::vector<uint64_t>& lengths) {
-  std::vector<std::string> pieces;
-  for (uint64_t length : lengths) {
-    if (length > body.size()) return std::nullopt;
-    pieces.emplace_back(body.substr(0, length));
-    body.remove_prefix(length);
-  }
-  if (!body.empty()) return std::nullopt;
-  return pieces;
 }
 
 bool IsOutputName(const std::string& name) {
@@ -315,15 +283,11 @@ JournalEntry EntryOfPieces(std::vector<std::string>& p) {
   return entry;
 }
 
-/// The lengths line of a journal of the form given.
-std::optional<std::vector<uint64_t>> JournalLengths(std::string_view line, int form) {
-  if (form == 4) {
-    auto lengths = Numbers(line, JOURNAL_PIECES);
-    return lengths ? lengths : Numbers(line, KEEPING_JOURNAL_PIECES);
-  }
-  auto lengths = Numbers(line, form == 1 ? JOURNAL_3_PIECES - 1 : JOURNAL_3_PIECES);
-  if (!lengths && form == 3) lengths = Numbers(line, KEEPING_JOURNAL_3_PIECES);
-  return lengths;
+/// The pieces of a journal of the form given, after its heading.
+std::optional<std::vector<std::string>> PiecesOfJournal(std::string_view text, int form) {
+  if (form == 4) return ReadPieces(text, {JOURNAL_PIECES, KEEPING_JOURNAL_PIECES});
+  if (form == 3) return ReadPieces(text, {JOURNAL_3_PIECES, KEEPING_JOURNAL_3_PIECES});
+  return ReadPieces(text, {form == 1 ? JOURNAL_3_PIECES - 1 : JOURNAL_3_PIECES});
 }
 
 }  // namespace
@@ -344,16 +308,12 @@ std::optional<JournalEntry> DecodeJournal(std::string_view bytes, size_t limit) 
   uint64_t run = 0;
   if (form == 4) {
     size_t runEnd = text.find('\n');
-    auto stamp = Numbers(text.substr(0, runEnd), 1);
+    auto stamp = ReadNumbers(text.substr(0, runEnd), 1);
     if (runEnd == std::string_view::npos || !stamp) return std::nullopt;
     run = (*stamp)[0];
     text.remove_prefix(runEnd + 1);
   }
-  size_t lineEnd = text.find('\n');
-  if (lineEnd == std::string_view::npos) return std::nullopt;
-  auto lengths = JournalLengths(text.substr(0, lineEnd), form);
-  if (!lengths) return std::nullopt;
-  auto pieces = Cut(text.substr(lineEnd + 1), *lengths);
+  auto pieces = PiecesOfJournal(text, form);
   if (!pieces) return std::nullopt;
   if (form == 1) pieces->insert(pieces->begin() + 1, "");
   std::optional<JournalEntry> entry =
@@ -418,11 +378,7 @@ std::optional<JournalMove> DecodeMoveJournal(std::string_view bytes) {
   std::string_view text = member.data;
   if (!member.error.empty() || !text.starts_with(MOVE_JOURNAL_MAGIC)) return std::nullopt;
   text.remove_prefix(MOVE_JOURNAL_MAGIC.size());
-  size_t lineEnd = text.find('\n');
-  if (lineEnd == std::string_view::npos) return std::nullopt;
-  auto lengths = Numbers(text.substr(0, lineEnd), 2);
-  if (!lengths) return std::nullopt;
-  auto names = Cut(text.substr(lineEnd + 1), *lengths);
+  auto names = ReadPieces(text, {2});
   if (!names) return std::nullopt;
   for (const std::string& name : *names)
     if (!IsOutputName(name) || IsOwnName(name)) return std::nullopt;

@@ -26,16 +26,11 @@
 
 #include <cerrno>
 
+#include "batch/shownnames.h"
 #include "batch/tempfiles.h"
 #include "support/fatal.h"
-#include "support/shownname.h"
 
 namespace {
-
-std::string Slashed(const std::string& dir) {
-  char last = dir.empty() ? '/' : dir.back();
-  return last == '/' || last == '\\' ? dir : dir + "/";
-}
 
 /// Where a renamed output's files stand: the output, its record and its
 /// kept generation, each under the output's name.
@@ -50,25 +45,31 @@ RecordFolder::RecordFolder(Disk& disk, const std::string& folder, const std::str
   if (!error.empty()) Fatal("Can't make the folder " + shown + ": " + error + "\n");
   if (!disk_.lock())
     Fatal("Another zanto is translating into " + shown + "; run again when it has finished\n");
-  switch (disk_.recordFolder(false, error)) {
+  if (!RecordFolderExists(disk_, shown_)) return;
+  recordsMade_ = true;
+  disk_.removeStaleTemps();
+  Recover(notes);
+}
+
+bool RecordFolderExists(Disk& disk, const std::string& dir) {
+  std::string error;
+  switch (disk.recordFolder(false, error)) {
     case RecordFolderKind::Missing:
-      return;
+      return false;
     case RecordFolderKind::Folder:
-      recordsMade_ = true;
-      disk_.removeStaleTemps();
-      Recover(notes);
-      return;
+      return true;
     case RecordFolderKind::SymbolicLink:
-      Fatal("Can't use " + shownRecord("") + ": it is a symbolic link\n");
+      Fatal("Can't use " + ShownRecordFile(dir, "") + ": it is a symbolic link\n");
     case RecordFolderKind::NotAFolder:
-      Fatal("Can't use " + shownRecord("") + ": it is not a folder\n");
+      Fatal("Can't use " + ShownRecordFile(dir, "") + ": it is not a folder\n");
     case RecordFolderKind::Unreadable:
-      Fatal("Can't use " + shownRecord("") + ": " + error + "\n");
+      Fatal("Can't use " + ShownRecordFile(dir, "") + ": " + error + "\n");
   }
+  return false;
 }
 
 std::string RecordFolder::shownRecord(const std::string& file) const {
-  return ShownName(Slashed(shown_) + ".zanto" + (file.empty() ? "" : "/" + file));
+  return ShownRecordFile(shown_, file);
 }
 
 RecordRead RecordFolder::read(const std::string& name) {
@@ -123,7 +124,7 @@ void RecordFolder::Recover(std::string& notes) {
   if (entry) {
     FileText output = disk_.read(Where::Output, entry->name);
     if (output.errnum != 0)
-      Fatal("Can't read " + ShownName(Slashed(shown_) + entry->name) + ": " + output.error + "\n");
+      Fatal("Can't read " + ShownOutput(shown_, entry->name) + ": " + output.error + "\n");
     if (output.exists && output.error.empty() && output.text == entry->out) {
       Complete(PiecesOf(*entry), SamePermissions(output));
       return;  // complete, or the journal stays for the next run
@@ -139,8 +140,8 @@ void RecordFolder::Recover(std::string& notes) {
 }
 
 void RecordFolder::CompleteMove(const JournalMove& move, std::string& notes) {
-  std::string from = ShownName(Slashed(shown_) + move.from);
-  std::string to = ShownName(Slashed(shown_) + move.to);
+  std::string from = ShownOutput(shown_, move.from);
+  std::string to = ShownOutput(shown_, move.to);
   bool moved = false;
   for (Where where : RENAMED) {
     std::string error = disk_.rename(where, move.from, move.to);
@@ -421,7 +422,7 @@ std::string RecordFolder::CompletePending() {
   if (!pending_) return "";
   std::string error = Complete(PiecesOf(pending_->first), pending_->second);
   if (!error.empty())
-    return "the update of " + ShownName(Slashed(shown_) + pending_->first.name) +
+    return "the update of " + ShownOutput(shown_, pending_->first.name) +
            " is not complete: " + error;
   pending_.reset();
   return "";

@@ -32,28 +32,33 @@ struct RecordRead {
 /// name there).
 RecordRead RecordOfFile(FileText file, const std::string& name);
 
+/// Whether the output folder, open on the disk, has a record folder; the run
+/// ends when it is a symbolic link, no folder, or cannot be read. `dir` is
+/// the output folder as the user wrote it, for messages.
+bool RecordFolderExists(Disk& disk, const std::string& dir);
+
 /// The journal's name in the record folder.
 inline constexpr const char* JOURNAL_NAME = ".zanto-journal";
 
 /// One output's new text and record, ready to take their places. The texts
 /// stand where the caller keeps them, for as long as the update lasts.
 struct OutputUpdate {
-  std::string name;          ///< the output's name in the folder
-  TempId out = -1;           ///< its new text in a synced temporary; -1: it keeps its text
-  std::string_view outText;  ///< that text
-  RecordRef record;          ///< the record it gets
-  FileStamp stamp;           ///< the output as the plan read it
+  std::string name;            ///< the output's name in the folder
+  TempId out = -1;             ///< its new text in a synced temporary; -1: it keeps its text
+  std::string_view outText{};  ///< that text
+  RecordRef record{};          ///< the record it gets
+  FileStamp stamp{};           ///< the output as the plan read it
   /// The output's permissions, which the copies of its text get (with no
   /// more than its read and write bits); none for an output that does not
   /// exist yet.
-  std::optional<Permissions> permissions;
+  std::optional<Permissions> permissions{};
   /// Whether the output's text and record before the update are kept for
   /// undo once the new text is in place (a merge), and what they are.
   bool keeps = false;
-  std::string_view before;
-  RecordRef beforeRecord;
-  HeldId held = -1;       ///< the output as the plan read it, held open
-  std::string_view read;  ///< what the plan read from it
+  std::string_view before{};
+  RecordRef beforeRecord{};
+  HeldId held = -1;         ///< the output as the plan read it, held open
+  std::string_view read{};  ///< what the plan read from it
 };
 
 /// What became of an update.

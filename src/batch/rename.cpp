@@ -11,10 +11,10 @@
 
 #include "batch/kept.h"
 #include "batch/ownnames.h"
-#include "batch/posixdisk.h"
 #include "batch/records.h"
-#include "batch/steering.h"
+#include "batch/shownnames.h"
 #include "support/dosfs.h"
+#include "support/hostnames.h"
 #include "support/shownname.h"
 
 namespace {
@@ -27,7 +27,7 @@ class Renaming {
         to_(options.files.at(1)),
         oldOut_(OutputName(from_)),
         newOut_(OutputName(to_)),
-        folder_(HostFolder(options.dir)),
+        folder_(HostPath(options.dir)),
         disk_(disk),
         err_(err) {}
 
@@ -65,7 +65,7 @@ class Renaming {
       return Fail(cant + "can't read the record " + records.shownRecord(oldOut_) + ": " +
                   record.error);
     if (!ResolveDosPath(to_)) {
-      bool other = stat(HostFolder(to_).c_str(), &st) == 0;
+      bool other = stat(HostPath(to_).c_str(), &st) == 0;
       return Fail(cant + ShownName(to_) + (other ? " is not a file" : " does not exist"));
     }
     const std::pair<Where, std::string> taken[] = {
@@ -102,11 +102,6 @@ class Renaming {
 };
 
 }  // namespace
-
-int RenameSource(const BatchOptions& options, std::ostream& err) {
-  PosixDisk disk;
-  return RenameSource(options, disk, err);
-}
 
 int RenameSource(const BatchOptions& options, Disk& disk, std::ostream& err) {
   return Renaming(options, disk, err).run();

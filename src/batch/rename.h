@@ -18,8 +18,6 @@
 /// Refused on `err`, with nothing changed, when the old source's output has
 /// no record in the folder, the new source does not exist, or the new
 /// source's output, record or kept generation does. Returns 0 when the
-/// output is renamed and translated without a conflict, 1 otherwise.
-int RenameSource(const BatchOptions& options, std::ostream& err);
-
-/// The same on the disk given, which the translation opens again.
+/// output is renamed and translated without a conflict, 1 otherwise. The
+/// translation opens the disk again.
 int RenameSource(const BatchOptions& options, Disk& disk, std::ostream& err);

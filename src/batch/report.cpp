@@ -26,9 +26,10 @@
 #include <cstdio>
 #include <map>
 
-#include "batch/dryrundisk.h"
 #include "batch/rerun.h"
+#include "batch/shownnames.h"
 #include "batch/survey.h"
+#include "batch/textlines.h"
 #include "support/htmltext.h"
 #include "support/shownname.h"
 
@@ -139,11 +140,6 @@ constexpr const char* SCRIPT = R"(
 /// one (a test checks it), or the browser runs no script on the page.
 constexpr const char* SCRIPT_HASH = "sha256-mz+0+sBMlcZ6x15NFVoarTPxVu4JDmqPlWY9ZcX6C8E=";
 
-/// "1 marked line", "2 marked lines".
-std::string Count(long n, const std::string& thing) {
-  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
-}
-
 std::string Percent(long part, long whole) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.2f%%", whole > 0 ? 100.0 * part / whole : 0.0);
@@ -171,18 +167,6 @@ struct OutputShown {
   KindCounts counts{};
   long work() const { return standing.marked + standing.unknown + standing.conflicts; }
 };
-
-/// Calls `each(index, line)` for each line of the text, the line without its
-/// line feed.
-template <typename Each>
-void ForLines(std::string_view text, Each each) {
-  for (size_t begin = 0, index = 0; begin < text.size(); ++index) {
-    size_t end = text.find('\n', begin);
-    if (end == std::string_view::npos) end = text.size();
-    each(index, text.substr(begin, end - begin));
-    begin = end + 1;
-  }
-}
 
 std::string_view WithoutCr(std::string_view line) {
   if (line.ends_with('\r')) line.remove_suffix(1);
@@ -449,7 +433,7 @@ class ReportPage {
     page.reserve(page.size() + standing.text.size() + standing.text.size() / 4);
     page += "<div class=\"lines out\">\n";
     auto listed = standing.listed.begin();
-    ForLines(standing.text, [&](size_t index, std::string_view line) {
+    ForEachLine(standing.text, [&](size_t index, std::string_view line) {
       auto kind = static_cast<LineKind>(index < output.kinds.size() ? output.kinds[index]
                                                                     : uint8_t{NotCompared});
       if (kind == AsTranslated || kind == NotCompared) {
@@ -510,7 +494,7 @@ class ReportPage {
                                                 uint32_t line) {
     if (!source.split) {
       source.split = true;
-      ForLines(text, [&](size_t, std::string_view each) {
+      ForEachLine(text, [&](size_t, std::string_view each) {
         source.lineStarts.push_back(static_cast<size_t>(each.data() - text.data()));
       });
     }
@@ -543,7 +527,7 @@ class ReportPage {
     page.reserve(page.size() + now->text.size() + now->text.size() / 4);
     page += "<div class=\"lines\">\n";
     auto back = source.pointedFrom.begin();
-    ForLines(now->text, [&](size_t index, std::string_view line) {
+    ForEachLine(now->text, [&](size_t index, std::string_view line) {
       auto number = static_cast<uint32_t>(index + 1);
       if (back == source.pointedFrom.end() || back->first != number) {
         page += "<p>";
@@ -568,11 +552,6 @@ class ReportPage {
 };
 
 }  // namespace
-
-int WriteReport(const BatchOptions& options, std::ostream& out, std::ostream& err) {
-  DryRunDisk disk;
-  return WriteReport(options, disk, out, err);
-}
 
 int WriteReport(const BatchOptions& options, Disk& disk, std::ostream& out, std::ostream& err) {
   return ReportPage(options, disk, err).write(out);

@@ -13,8 +13,5 @@
 /// Writes the page of the folder's outputs (those the status would show) on
 /// `out`; reads only, and writes nothing else. A file named whose output
 /// cannot be read is named on `err` as the status names it. Returns the
-/// status's exit status.
-int WriteReport(const BatchOptions& options, std::ostream& out, std::ostream& err);
-
-/// The same, read through the disk given (one that writes nothing).
+/// status's exit status. The disk is one that writes nothing.
 int WriteReport(const BatchOptions& options, Disk& disk, std::ostream& out, std::ostream& err);

@@ -4,20 +4,10 @@
 #include <sys/stat.h>
 
 #include "batch/merge.h"
+#include "batch/textlines.h"
 #include "output/output.h"
 
 namespace {
-
-/// Calls `each` with every line of the text, without its line feed.
-template <typename Each>
-void ForEachLine(std::string_view text, Each each) {
-  while (!text.empty()) {
-    size_t end = text.find('\n');
-    each(text.substr(0, end));
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-}
 
 bool IsConflictMarker(std::string_view line) {
   if (line.ends_with('\r')) line.remove_suffix(1);
@@ -34,8 +24,7 @@ Rerun PlanWithRecord(const PlanInput& in) {
     return {OutputState::Replaced, in.next, true};
   }
   if (in.next == record) return {OutputState::KeptByHand, std::nullopt, false};
-  MergeResult merged =
-      Merge3(record, in.current.text, in.next, in.handLabel, in.baseLabel, in.nextLabel);
+  MergeResult merged = Merge3(record, in.current.text, in.next, in.labels);
   std::optional<std::string> out;
   if (merged.text != in.current.text) out = std::move(merged.text);
   return {OutputState::Merged, std::move(out), true, merged.conflicts};
@@ -103,12 +92,14 @@ long CountMarkers(std::string_view text) {
 
 long CountConflicts(std::string_view text) {
   long count = 0;
-  ForEachLine(text, [&count](std::string_view line) { count += line.starts_with("<<<<<<< "); });
+  ForEachLine(text,
+              [&count](size_t, std::string_view line) { count += line.starts_with("<<<<<<< "); });
   return count;
 }
 
 bool HasConflictMarkers(std::string_view text) {
   bool found = false;
-  ForEachLine(text, [&found](std::string_view line) { found = found || IsConflictMarker(line); });
+  ForEachLine(text,
+              [&found](size_t, std::string_view line) { found = found || IsConflictMarker(line); });
   return found;
 }

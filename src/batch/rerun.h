@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "batch/disk.h"
+#include "batch/merge.h"
 #include "batch/records.h"
 
 /// What became of an output, each with the words its line shows after the
@@ -42,9 +43,9 @@ struct PlanInput {
   const FileText& current;   ///< the output as it stands
   const RecordRead& record;  ///< its record
   bool adopt = false;        ///< take outputs without a good record as they stand
-  std::string handLabel;     ///< the conflict label of the output as changed by hand
-  std::string baseLabel;     ///< ... of the earlier translation
-  std::string nextLabel;     ///< ... of the new translation
+  /// The conflict labels of the output as changed by hand (ours), the
+  /// earlier translation (base) and the new one (theirs).
+  Labels labels{};
 };
 
 /// The plan for one output.

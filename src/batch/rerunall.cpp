@@ -5,8 +5,11 @@
 #include <set>
 
 #include "batch/dryrundisk.h"
-#include "batch/steering.h"
+#include "batch/outputfolder.h"
+#include "batch/recordsfound.h"
+#include "batch/shownnames.h"
 #include "support/fatal.h"
+#include "support/hostnames.h"
 #include "support/shownname.h"
 
 namespace fs = std::filesystem;
@@ -39,7 +42,7 @@ std::map<std::string, std::string> RecordedPaths(Disk& disk, const std::string& 
 }  // namespace
 
 std::vector<std::string> RecordedSources(const BatchOptions& options, std::ostream& err) {
-  std::string folder = HostFolder(options.dir);
+  std::string folder = HostPath(options.dir);
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) NothingToTranslate(options.dir);
   DryRunDisk disk;

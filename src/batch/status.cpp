@@ -7,16 +7,11 @@
 // written as each output is surveyed.
 #include "batch/status.h"
 
-#include "batch/dryrundisk.h"
+#include "batch/shownnames.h"
 #include "batch/survey.h"
 #include "support/shownname.h"
 
 namespace {
-
-/// "1 marked line", "2 marked lines".
-std::string Count(long n, const std::string& thing) {
-  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
-}
 
 /// The output's line and the lines listed under it.
 void Show(const OutputStanding& standing, std::ostream& out) {
@@ -39,11 +34,6 @@ void Show(const OutputStanding& standing, std::ostream& out) {
 }
 
 }  // namespace
-
-int ShowStatus(const BatchOptions& options, std::ostream& out, std::ostream& err) {
-  DryRunDisk disk;
-  return ShowStatus(options, disk, out, err);
-}
 
 int ShowStatus(const BatchOptions& options, Disk& disk, std::ostream& out, std::ostream& err) {
   PortSurvey survey(options, disk, err);

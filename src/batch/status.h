@@ -11,8 +11,5 @@
 /// Writes the status of the folder's outputs (those of the files named, or,
 /// with none named, every one that has a record) on `out`; reads only.
 /// Returns 1 when an output holds a conflict or has a damaged record, 0
-/// otherwise.
-int ShowStatus(const BatchOptions& options, std::ostream& out, std::ostream& err);
-
-/// The same, read through the disk given (one that writes nothing).
+/// otherwise. The disk is one that writes nothing.
 int ShowStatus(const BatchOptions& options, Disk& disk, std::ostream& out, std::ostream& err);

@@ -9,23 +9,22 @@
 #include <filesystem>
 
 #include "batch/merge.h"
+#include "batch/outputfolder.h"
 #include "batch/ownnames.h"
+#include "batch/recordsfound.h"
 #include "batch/rerun.h"
-#include "batch/steering.h"
+#include "batch/shownnames.h"
 #include "batch/tempfiles.h"
+#include "batch/textlines.h"
 #include "output/output.h"
 #include "support/bytehash.h"
 #include "support/fatal.h"
+#include "support/hostnames.h"
 #include "support/shownname.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-/// "1 marked line", "2 marked lines".
-std::string Count(long n, const std::string& thing) {
-  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
-}
 
 /// The message as one line: quoted as a name is when it holds a control
 /// character.
@@ -91,20 +90,15 @@ bool UnknownAt(const OutputStanding& standing, size_t line) {
 void ListLines(OutputStanding& standing) {
   const std::string_view marker = youDoIt;
   std::string_view text = standing.text;
-  size_t begin = 0;
-  for (size_t index = 0; begin < text.size(); ++index) {
-    size_t end = text.find('\n', begin);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(begin, end - begin);
-    size_t at = begin;
-    begin = end + 1;
+  ForEachLine(text, [&](size_t index, std::string_view line) {
+    auto at = static_cast<size_t>(line.data() - text.data());
     bool markedLine = line.find(marker) != std::string_view::npos || HasConflictMarkers(line);
     bool unknownLine = !markedLine && UnknownAt(standing, index);
-    if (!markedLine && !unknownLine) continue;
+    if (!markedLine && !unknownLine) return;
     standing.unknown += unknownLine;
     if (line.ends_with('\r')) line.remove_suffix(1);
     standing.listed.push_back({index, at, line.size(), unknownLine, PlaceOf(standing, index)});
-  }
+  });
 }
 
 }  // namespace
@@ -123,7 +117,7 @@ int SurveyStatus(const PortTotals& totals) {
 
 PortSurvey::PortSurvey(const BatchOptions& options, Disk& disk, std::ostream& err, bool keepTexts)
     : options_(options),
-      folder_(HostFolder(options.dir)),
+      folder_(HostPath(options.dir)),
       err_(err),
       disk_(disk),
       keepTexts_(keepTexts) {}

@@ -21,13 +21,14 @@
 
 #include "batch/dryrundisk.h"
 #include "batch/kept.h"
+#include "batch/outputfolder.h"
 #include "batch/ownnames.h"
-#include "batch/posixdisk.h"
 #include "batch/records.h"
-#include "batch/steering.h"
+#include "batch/shownnames.h"
 #include "batch/tempfiles.h"
 #include "batch/unidiff.h"
 #include "support/fatal.h"
+#include "support/hostnames.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ std::string EarlierKept(size_t count) {
 class PutBack {
  public:
   PutBack(const BatchOptions& options, Disk& disk, std::ostream& err)
-      : options_(options), folder_(HostFolder(options.dir)), err_(err), disk_(disk) {}
+      : options_(options), folder_(HostPath(options.dir)), err_(err), disk_(disk) {}
 
   int run() {
     RequireFolder(folder_, options_.dir);
@@ -195,15 +196,15 @@ class PutBack {
       records_->drop(temp);
       return error;
     }
-    OutputUpdate update;
-    update.name = name;
-    update.out = temp;
-    update.outText = kept.before;
-    update.record = RecordRefOf(kept.record);
-    update.stamp = stamp;
-    update.permissions = SamePermissions(output);
-    update.read = output.text;
-    return records_->update(update).error;
+    return records_
+        ->update({.name = name,
+                  .out = temp,
+                  .outText = kept.before,
+                  .record = RecordRefOf(kept.record),
+                  .stamp = stamp,
+                  .permissions = SamePermissions(output),
+                  .read = output.text})
+        .error;
   }
 
   bool Fail(const std::string& message) {
@@ -223,11 +224,6 @@ class PutBack {
 };
 
 }  // namespace
-
-int PutBackMerges(const BatchOptions& options, std::ostream& err) {
-  PosixDisk disk;
-  return PutBackMerges(options, disk, err);
-}
 
 int PutBackMerges(const BatchOptions& options, Disk& disk, std::ostream& err) {
   return PutBack(options, disk, err).run();

@@ -13,9 +13,6 @@
 /// whose kept generation the most recent run among them made) and reports
 /// each on `err`, then the generations of earlier runs left kept; returns 1
 /// when one could not be put back, 0 otherwise.
-int PutBackMerges(const BatchOptions& options, std::ostream& err);
-
-/// The same on the disk given.
 int PutBackMerges(const BatchOptions& options, Disk& disk, std::ostream& err);
 
 /// The undo with nothing changed: its report on `err` is the undo's, and on

@@ -11,24 +11,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "batch/textlines.h"
+
 namespace {
 
 /// Lines of context around each change.
 constexpr size_t CONTEXT = 3;
 
 using Lines = std::vector<std::string_view>;
-
-/// The text's lines, each with its line feed; a last line without one is a line too.
-Lines SplitLines(std::string_view text) {
-  Lines lines;
-  while (!text.empty()) {
-    size_t end = text.find('\n');
-    size_t length = end == std::string_view::npos ? text.size() : end + 1;
-    lines.push_back(text.substr(0, length));
-    text.remove_prefix(length);
-  }
-  return lines;
-}
 
 /// One step of the edit script: a line both texts keep, or one only the
 /// text before or only the text after has.

@@ -10,7 +10,9 @@
 #include <optional>
 
 #include "batch/batch.h"
+#include "batch/dryrundisk.h"
 #include "batch/handdiff.h"
+#include "batch/posixdisk.h"
 #include "batch/preview.h"
 #include "batch/rename.h"
 #include "batch/report.h"
@@ -185,20 +187,28 @@ int Main(const std::vector<std::string>& args, std::ostream& outStream, std::ost
 
   if (!options.outDir.empty()) {
     BatchOptions batch{files, options.outDir, options.verbose, options.adopt, options.unmatched};
-    if (options.status) return ShowStatus(batch, outStream, err);
-    if (options.report) return WriteReport(batch, outStream, err);
-    if (options.diff) return ShowHandWork(batch, outStream, err);
-    if (options.undo)
-      return options.dryRun ? PreviewUndo(batch, outStream, err) : PutBackMerges(batch, err);
+    if (options.status || options.report || options.diff) {
+      DryRunDisk reader;  // these modes read the folder and write nothing
+      if (options.status) return ShowStatus(batch, reader, outStream, err);
+      if (options.report) return WriteReport(batch, reader, outStream, err);
+      return ShowHandWork(batch, reader, outStream, err);
+    }
+    if (options.undo) {
+      if (options.dryRun) return PreviewUndo(batch, outStream, err);
+      PosixDisk disk;
+      return PutBackMerges(batch, disk, err);
+    }
     if (options.rename) {
       if (files.size() != 2)
         Fatal("--rename takes two source names, the old and the new: zanto --rename -o" +
               options.outDir + " OLD NEW\n");
-      return RenameSource(batch, err);
+      PosixDisk disk;
+      return RenameSource(batch, disk, err);
     }
     if (options.rerunAll) batch.files = RecordedSources(batch, err);
     if (options.dryRun) return PreviewRun(batch, outStream, err);
-    return TranslateAll(batch, err);
+    PosixDisk disk;
+    return TranslateAll(batch, disk, err);
   }
   if (files.size() > 1)
     eprintf(err,

@@ -15,20 +15,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "support/hostnames.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string SlashPath(const std::string& name) {
-  std::string path = name;
-  std::replace(path.begin(), path.end(), '\\', '/');
-  return path;
-}
 
 bool IsRegular(const fs::path& path) {
   std::error_code ec;
@@ -82,7 +73,7 @@ bool Matches(const char* pattern, const char* name) {
 /// regard to case; nothing when it does not exist.
 std::optional<fs::path> ResolveDirectory(const std::string& dirPart) {
   fs::path dir;
-  std::string path = SlashPath(dirPart);
+  std::string path = HostPath(dirPart);
   size_t start = 0;
   if (!path.empty() && path[0] == '/') {
     dir = "/";
@@ -137,7 +128,7 @@ int OpenRegular(const std::string& path) {
 std::optional<std::string> ResolveDosPath(const std::string& name) {
   if (name.empty()) return std::nullopt;
   if (IsRegular(name)) return name;
-  std::string path = SlashPath(name);
+  std::string path = HostPath(name);
   if (IsRegular(path)) return path;
   auto entry = MatchPath(path);
   if (!entry || !IsRegular(*entry)) return std::nullopt;
@@ -148,7 +139,7 @@ DosTextFile::DosTextFile(const std::string& name) {
   if (name.empty()) return;
   fd_ = OpenRegular(name);
   NoteOpenError();
-  std::string path = SlashPath(name);
+  std::string path = HostPath(name);
   if (fd_ < 0 && path != name) {
     fd_ = OpenRegular(path);
     NoteOpenError();
@@ -233,7 +224,7 @@ std::optional<std::string> ReadDosText(const std::string& name) {
 }
 
 std::vector<std::string> FindDosFiles(const std::string& pattern) {
-  std::string path = SlashPath(pattern);
+  std::string path = HostPath(pattern);
   size_t cut = path.find_last_of("/:");
   std::string dirPart = cut == std::string::npos ? "" : path.substr(0, cut + 1);
   std::string namePart = cut == std::string::npos ? path : path.substr(cut + 1);

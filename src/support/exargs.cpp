@@ -12,6 +12,7 @@
 #include "support/dosfs.h"
 #include "support/eprintf.h"
 #include "support/fatal.h"
+#include "support/hostnames.h"
 #include "support/makename.h"
 #include "support/progname.h"
 
@@ -23,11 +24,6 @@ constexpr size_t CMD_PIECE_LEN = 254;
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n';
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
 }
 
 /// True when the entry holds a "*" or "?" that no backslash makes ordinary.

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/test_util.h"
 #include "batch/recordfile.h"
 #include "driver/zanto.h"
 
@@ -43,22 +44,8 @@ std::string ReadRecord(const fs::path& path) {
 }
 
 /// Runs each test in a scratch folder of its own, removed afterwards.
-class BatchTest : public testing::Test {
+class BatchTest : public ScratchDir {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zanto_batch_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    home_ = fs::current_path();
-    dir_ = pattern;
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(dir_);
-  }
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(name, std::ios::binary) << text;
-  }
   int RunZanto(const std::vector<std::string>& args, std::string& out, std::string& err) {
     std::ostringstream outStream, errStream;
     int status = ::Run(args, outStream, errStream);
@@ -74,8 +61,6 @@ class BatchTest : public testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-
-  fs::path home_, dir_;
 };
 
 TEST_F(BatchTest, EachFileAsASingleRunWouldTranslateIt) {

@@ -270,7 +270,8 @@ TEST_F(HandDiffTest, AnOutputOrRecordThatCannotBeReadFailsAloneAndTheOthersAreSh
        [](std::ostream& out, std::ostream& err) {
          fs::rename("vyr/rm2.vyr", "aside");
          fs::create_directory("vyr/rm2.vyr");
-         int status = ShowHandWork({{}, "vyr"}, out, err);
+         DryRunDisk disk;
+         int status = ShowHandWork({{}, "vyr"}, disk, out, err);
          fs::remove("vyr/rm2.vyr");
          fs::rename("aside", "vyr/rm2.vyr");
          return status;

@@ -259,7 +259,8 @@ TEST_F(MergeAgainstGit, NeverMergesCleanlyWhereGitFindsAConflict) {
     const std::string hand = ends == 0 ? base : EditByHand(base, random);
     const std::string ours = ends <= 1 ? WithCrLf(hand) : hand;
 
-    const MergeResult merged = Merge3(base, ours, theirs, "ours", "base", "theirs");
+    const MergeResult merged =
+        Merge3(base, ours, theirs, {.ours = "ours", .base = "base", .theirs = "theirs"});
     const GitMerge git = MergeWithGit(base, hand, theirs);
     ASSERT_GE(git.conflicts, 0) << "git merge-file failed";
     const std::string gitText = ends <= 1 ? WithCrLf(git.text) : git.text;

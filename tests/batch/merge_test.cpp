@@ -16,9 +16,7 @@
 
 namespace {
 
-const std::string OURS = "ours";
-const std::string BASE = "base";
-const std::string THEIRS = "theirs";
+const Labels LABELS{.ours = "ours", .base = "base", .theirs = "theirs"};
 
 struct MergeCase {
   const char* name;
@@ -107,7 +105,7 @@ const MergeCase kCases[] = {
 TEST(Merge3, MergesTheTableOfCases) {
   for (const MergeCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    const MergeResult result = Merge3(c.base, c.ours, c.theirs, OURS, BASE, THEIRS);
+    const MergeResult result = Merge3(c.base, c.ours, c.theirs, LABELS);
     EXPECT_EQ(result.text, c.merged);
     EXPECT_EQ(result.conflicts, c.conflicts);
   }
@@ -115,7 +113,8 @@ TEST(Merge3, MergesTheTableOfCases) {
 
 TEST(Merge3, WritesTheLabelsGivenOnTheMarkers) {
   const MergeResult result =
-      Merge3("a\n", "b\n", "c\n", "out/room1.vyr", "earlier translation", "new translation");
+      Merge3("a\n", "b\n", "c\n",
+             {.ours = "out/room1.vyr", .base = "earlier translation", .theirs = "new translation"});
   EXPECT_EQ(result.text,
             "<<<<<<< out/room1.vyr\nb\n||||||| earlier translation\na\n=======\nc\n"
             ">>>>>>> new translation\n");
@@ -187,13 +186,13 @@ TEST(Merge3, KeepsItsLawsOverGeneratedEdits) {
     SCOPED_TRACE(::testing::Message()
                  << "base \"" << base << "\" ours \"" << ours << "\" theirs \"" << theirs << "\"");
 
-    EXPECT_EQ(Merge3(base, base, theirs, OURS, BASE, THEIRS).text, theirs);
-    EXPECT_EQ(Merge3(base, ours, base, OURS, BASE, THEIRS).text, ours);
-    const MergeResult same = Merge3(base, ours, ours, OURS, BASE, THEIRS);
+    EXPECT_EQ(Merge3(base, base, theirs, LABELS).text, theirs);
+    EXPECT_EQ(Merge3(base, ours, base, LABELS).text, ours);
+    const MergeResult same = Merge3(base, ours, ours, LABELS);
     EXPECT_EQ(same.text, ours);
     EXPECT_EQ(same.conflicts, 0);
 
-    const MergeResult result = Merge3(base, ours, theirs, OURS, BASE, THEIRS);
+    const MergeResult result = Merge3(base, ours, theirs, LABELS);
     const std::map<std::string, int> merged = LineCounts(result.text);
     ExpectNoLineLost(base, ours, merged);
     ExpectNoLineLost(base, theirs, merged);
@@ -209,7 +208,7 @@ TEST(Merge3, KeepsItsLawsOverGeneratedEdits) {
       ++markers;
     EXPECT_EQ(markers, result.conflicts);
     // Swapping the sides gives the same clean merge, or as many conflicts.
-    const MergeResult swapped = Merge3(base, theirs, ours, OURS, BASE, THEIRS);
+    const MergeResult swapped = Merge3(base, theirs, ours, LABELS);
     EXPECT_EQ(swapped.conflicts, result.conflicts);
     if (result.conflicts == 0) {
       EXPECT_EQ(swapped.text, result.text);
@@ -233,7 +232,7 @@ TEST(Merge3, MergesLongTextsWithManySeparateEdits) {
     theirs += (deleted ? "" : theirsLine) + added;
     expected += (deleted ? "" : i % 10 == 0 ? oursLine : theirsLine) + added;
   }
-  const MergeResult result = Merge3(base, ours, theirs, OURS, BASE, THEIRS);
+  const MergeResult result = Merge3(base, ours, theirs, LABELS);
   EXPECT_EQ(result.conflicts, 0);
   EXPECT_EQ(result.text, expected);
 }
@@ -278,7 +277,7 @@ Stretches MovedClosingLines(bool deletes) {
 
 TEST(Merge3, MergesTextsWhoseDiffStartsAfreshPartWay) {
   const Stretches texts = MovedClosingLines(false);
-  const MergeResult result = Merge3(texts.base, texts.ours, texts.theirs, OURS, BASE, THEIRS);
+  const MergeResult result = Merge3(texts.base, texts.ours, texts.theirs, LABELS);
   EXPECT_EQ(result.conflicts, 0);
   EXPECT_EQ(result.text, texts.expected);
 }
@@ -291,7 +290,7 @@ TEST(Merge3, MergesTextsWhoseDiffStartsAfreshPartWay) {
 // a change of the diff shows.
 TEST(Merge3, PairsLinesAsTheDiffThatStartsAfreshDoes) {
   const Stretches texts = MovedClosingLines(true);
-  const MergeResult result = Merge3(texts.base, texts.ours, texts.theirs, OURS, BASE, THEIRS);
+  const MergeResult result = Merge3(texts.base, texts.ours, texts.theirs, LABELS);
   EXPECT_EQ(result.conflicts, 1);
   const std::size_t hunk = result.text.find("<<<<<<< ours\n");
   const std::string end = ">>>>>>> theirs\n";
@@ -313,7 +312,7 @@ namespace {
 TEST(Merge3LineEnds, MixedEndsBothSidesShareAreKeptExactly) {
   const std::string base = "x\nb\nc\n";
   const std::string mixed = "a\r\nb\nc\n";
-  MergeResult merged = Merge3(base, mixed, mixed, "ours", "base", "theirs");
+  MergeResult merged = Merge3(base, mixed, mixed, LABELS);
   EXPECT_EQ(merged.text, mixed);
   EXPECT_EQ(merged.conflicts, 0);
 }

@@ -11,6 +11,7 @@ namespace {
 
 constexpr mode_t kWritable = 0644;
 constexpr mode_t kReadOnly = 0444;
+const Labels LABELS{.ours = "hand", .base = "base", .theirs = "new"};
 
 FileText Output(const char* text, mode_t mode = kWritable) {
   FileText file;
@@ -77,7 +78,11 @@ TEST(PlanRerunTest, EachCaseOfOutputAndRecord) {
       {"adopt with no output", Output(nullptr), none, "a\n", true, OutputState::Fresh, "a\n", true},
   };
   for (const PlanCase& c : cases) {
-    Rerun plan = PlanRerun({c.next, c.current, c.record, c.adopt, "hand", "base", "new"});
+    Rerun plan = PlanRerun({.next = c.next,
+                            .current = c.current,
+                            .record = c.record,
+                            .adopt = c.adopt,
+                            .labels = LABELS});
     EXPECT_EQ(plan.state, c.state) << c.what;
     EXPECT_EQ(plan.out, c.out) << c.what;
     EXPECT_EQ(plan.record, c.record_written) << c.what;
@@ -87,7 +92,8 @@ TEST(PlanRerunTest, EachCaseOfOutputAndRecord) {
 TEST(PlanRerunTest, AConflictingMergeCountsItsConflicts) {
   const FileText current = Output("a\nh\nc\n");
   const RecordRead record = Record(RecordRead::Good, "a\nb\nc\n");
-  Rerun plan = PlanRerun({"a\nB\nc\n", current, record, false, "hand", "base", "new"});
+  Rerun plan =
+      PlanRerun({.next = "a\nB\nc\n", .current = current, .record = record, .labels = LABELS});
   EXPECT_EQ(plan.state, OutputState::Merged);
   EXPECT_EQ(plan.conflicts, 1);
   EXPECT_EQ(StateWords(plan.state, plan.conflicts), " with 1 conflict to resolve");

@@ -74,21 +74,14 @@ int RunZanto(std::vector<std::string> args, std::string& err) {
   return status;
 }
 
-class UndoTest : public testing::Test {
+class UndoTest : public ScratchDir {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zanto_undo_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    home_ = fs::current_path();
-    dir_ = pattern;
+    ScratchDir::SetUp();
     fs::create_directory(dir_ / "start");
     fs::current_path(dir_ / "start");
     MakeGame();
     fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(dir_);
   }
 
   /// A game translated once, then worked on: rm1's and rm2's outputs edited
@@ -202,7 +195,6 @@ class UndoTest : public testing::Test {
     EXPECT_FALSE(fs::exists(fs::path("vyr/.zanto") / KEPT_FOLDER)) << at;
   }
 
-  fs::path home_, dir_;
   std::map<std::string, std::string> before_, beforeRecord_;
 };
 

@@ -255,8 +255,10 @@ std::string WithoutCRs(std::string text) {
 /// text then too. Returns the merge.
 MergeResult CheckedMerge(const std::string& base, const std::string& ours,
                          const std::string& theirs) {
-  MergeResult merged = Merge3(base, ours, theirs, "ours", "base", "theirs");
-  MergeResult swapped = Merge3(base, theirs, ours, "theirs", "base", "ours");
+  MergeResult merged =
+      Merge3(base, ours, theirs, {.ours = "ours", .base = "base", .theirs = "theirs"});
+  MergeResult swapped =
+      Merge3(base, theirs, ours, {.ours = "theirs", .base = "base", .theirs = "ours"});
   bool loose = merged.conflicts > 0;
   if (auto line = LostLine(base, ours, merged.text, loose))
     FailMerge("a line ours added is lost: " + *line, base, ours, theirs, merged);
@@ -278,7 +280,8 @@ void CheckMergeIdentities(const std::string& base, const std::string& other) {
   for (int which = 0; which < 3; ++which) {
     const std::string& ours = which == 1 ? base : other;
     const std::string& theirs = which == 2 ? base : other;
-    MergeResult merged = Merge3(base, ours, theirs, "ours", "base", "theirs");
+    MergeResult merged =
+        Merge3(base, ours, theirs, {.ours = "ours", .base = "base", .theirs = "theirs"});
     if (merged.text != other || merged.conflicts != 0)
       FailMerge("not the changed side exactly", base, ours, theirs, merged);
   }
@@ -440,8 +443,10 @@ bool EndsFileLine(const std::string& line, const std::string& head) {
 /// translation, from the earlier translation (the record).
 MergeResult BatchMerge(const Unit& unit, const std::string& source, const std::string& base,
                        const std::string& hand, const std::string& next) {
-  return Merge3(base, hand, next, unit.output + " as changed by hand",
-                "the earlier translation of " + source, "the new translation of " + source);
+  return Merge3(base, hand, next,
+                {.ours = unit.output + " as changed by hand",
+                 .base = "the earlier translation of " + source,
+                 .theirs = "the new translation of " + source});
 }
 
 /// What an output found as it stands, with its record, is before a re-run.

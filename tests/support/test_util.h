@@ -1,6 +1,6 @@
 // Helpers shared by the unit tests: a writable argv built from
-// strings, a scratch directory that the test runs in, and catching the
-// FatalError that ends a run.
+// strings, a scratch directory that the test runs in (scratch_folder.h), and
+// catching the FatalError that ends a run.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "scratch_folder.h"
 #include "support/fatal.h"
 
 /// A writable argument list with its own copies of the words.
@@ -44,41 +45,3 @@ inline FatalError CatchFatal(const std::function<void()>& run) {
   ADD_FAILURE() << "expected a FatalError";
   return {};
 }
-
-/// A fixture that runs each test in a new empty directory, removed afterwards.
-class ScratchDir : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "zanto-support-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(dir_);
-  }
-
- public:
-  /// Writes bytes to the file at path (relative to the scratch directory),
-  /// making its directories first.
-  static void Write(const std::string& path, const std::string& bytes) {
-    std::filesystem::path file(path);
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-  }
-
-  /// The bytes of the file at path; empty when there is none.
-  static std::string Read(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
-
- protected:
-  std::filesystem::path dir_;  ///< the scratch directory
-
- private:
-  std::filesystem::path previous_;
-};

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "../support/test_util.h"
 #include "output/output.h"
 #include "reader/input.h"
 #include "reader/token.h"
@@ -22,24 +23,8 @@
 /// Tokens as (type, text) pairs.
 using Tokens = std::vector<std::pair<int, std::string>>;
 
-class SourceTest : public testing::Test {
+class SourceTest : public ScratchDir {
  protected:
-  void SetUp() override {
-    home_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() / ("zanto_source_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
-  }
-
-  void TearDown() override {
-    std::filesystem::current_path(home_);
-    std::filesystem::remove_all(dir_);
-  }
-
-  static void Write(const std::string& name, const std::string& text) {
-    std::ofstream(name, std::ios::binary) << text;
-  }
-
   /// Starts reading the text as the source file src.txt, in a fresh
   /// translation (with -v when verbose is set) that the fixture keeps.
   Translation& Open(const std::string& text, bool verbose = false) {
@@ -61,7 +46,4 @@ class SourceTest : public testing::Test {
   std::string Messages() const { return translation_->messages(); }
 
   std::unique_ptr<TestTranslation> translation_;
-
- private:
-  std::filesystem::path home_, dir_;
 };
