@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST(Stol, NumberFormsAndWhereReadingStops) {
+TEST(ReadLong, NumberFormsAndWhereReadingStops) {
   struct Case {
     std::string text;
     long value;
