@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Times the translator against `LC_ALL=C wc -w` and checks how its cost grows.
 
-  bench/run_bench.py [--zanto PATH] [--runs N] [--quick] [--batch-only] [--status-only]
-                     [--report-only]
+  bench/run_bench.py [--zanto PATH] [--runs N] [--quick] [--single-only] [--batch-only]
+                     [--status-only] [--report-only]
 
 In one run: the median time of zanto and of `LC_ALL=C wc -w` on a generated
 50 MB room file and their ratio (target: at most 1.2), the range of each one's
@@ -51,8 +51,9 @@ most 10 times). It checks that both end with the same status and that the
 page's summary is the status's last line.
 
 --quick uses smaller inputs, 200 rooms (64 for the report) and fewer runs;
---batch-only runs only the batch section, --status-only only the status
-section, --report-only only the report section. The single-file
+--single-only runs only the sections of single files (the room, its memory
+and the shapes), --batch-only only the batch section, --status-only only the
+status section, --report-only only the report section. The single-file
 translations go to /dev/null and zanto's standard error to a log file (both to
 the log for unknown-merged; see one_run); the inputs, the log and the batch's
 folders are written to a scratch folder removed at the end.
@@ -404,6 +405,7 @@ def main():
     parser.add_argument("--zanto", default=os.path.join(HERE, "..", "build", "zanto"))
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--quick", action="store_true")
+    parser.add_argument("--single-only", action="store_true")
     parser.add_argument("--batch-only", action="store_true")
     parser.add_argument("--status-only", action="store_true")
     parser.add_argument("--report-only", action="store_true")
@@ -416,8 +418,8 @@ def main():
     scratch = tempfile.mkdtemp(prefix="zanto_bench_")
     try:
         count = 200 if args.quick else 2000
-        only = args.batch_only or args.status_only or args.report_only
-        if not only:
+        only = args.single_only or args.batch_only or args.status_only or args.report_only
+        if not only or args.single_only:
             single_file_sections(zanto, scratch, args.quick, runs)
         if not only or args.batch_only:
             batch_section(zanto, scratch, count, runs)
