@@ -17,8 +17,9 @@
 #include "symbols/symbol.h"
 
 /// How many characters of warnings a translation holds back before it hands
-/// them on to a stream apart from the translation.
-inline constexpr size_t HELD_WARNINGS_BLOCK = 8192;
+/// them on to a stream apart from the translation: enough that a run warning
+/// about every word of a large file spends little of its time in writes.
+inline constexpr size_t HELD_WARNINGS_BLOCK = 65536;
 
 /// A token as the reader delivers it.
 struct Token {
