@@ -1,12 +1,20 @@
 #include "support/textbuffer.h"
 
 #include <algorithm>
+#include <new>
+
+char* TextBuffer::Allocate(size_t bytes) {
+  auto* chars = static_cast<char*>(std::malloc(bytes));
+  if (!chars) throw std::bad_alloc();
+  return chars;
+}
 
 void TextBuffer::grow(size_t n) {
   const size_t room = std::max(n, 2 * room_);
-  auto bigger = std::make_unique<char[]>(room + 1);
-  std::memcpy(bigger.get(), buf_.get(), size_ + 1);
-  buf_ = std::move(bigger);
+  auto* bigger = static_cast<char*>(std::realloc(buf_.get(), room + 1));
+  if (!bigger) throw std::bad_alloc();
+  (void)buf_.release();
+  buf_.reset(bigger);
   room_ = room;
 }
 

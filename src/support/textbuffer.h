@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -16,7 +17,7 @@
 
 class TextBuffer {
  public:
-  TextBuffer() : buf_(std::make_unique<char[]>(INITIAL_ROOM + 1)), room_(INITIAL_ROOM) {}
+  TextBuffer() : buf_(Allocate(INITIAL_ROOM + 1)), room_(INITIAL_ROOM) { buf_.get()[0] = '\0'; }
   TextBuffer(const TextBuffer& other) : TextBuffer() { assign(other.data(), other.size()); }
   TextBuffer& operator=(const TextBuffer& other) {
     if (this != &other) assign(other.data(), other.size());
@@ -46,7 +47,7 @@ class TextBuffer {
   }
   TextBuffer& operator+=(char c) {
     if (size_ == room_) grow(size_ + 1);
-    buf_[size_] = c;
+    buf_.get()[size_] = c;
     setSize(size_ + 1);
     return *this;
   }
@@ -65,8 +66,8 @@ class TextBuffer {
   const char* c_str() const { return buf_.get(); }
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  char operator[](size_t i) const { return buf_[i]; }
-  char back() const { return buf_[size_ - 1]; }
+  char operator[](size_t i) const { return buf_.get()[i]; }
+  char back() const { return buf_.get()[size_ - 1]; }
   std::string_view view() const { return {buf_.get(), size_}; }
   operator std::string_view() const { return view(); }
   std::string str() const { return std::string(view()); }
@@ -90,12 +91,20 @@ class TextBuffer {
 
   void setSize(size_t n) {
     size_ = n;
-    buf_[n] = '\0';
+    buf_.get()[n] = '\0';
   }
   /// Makes room for at least n characters (and the NUL), keeping the text.
   void grow(size_t n);
 
-  std::unique_ptr<char[]> buf_;
+  /// The characters are held in memory the C library gives, so that a text
+  /// that grows large is moved to its larger room by the system's mapping,
+  /// without a copy.
+  struct Free {
+    void operator()(char* chars) const { std::free(chars); }
+  };
+  static char* Allocate(size_t bytes);
+
+  std::unique_ptr<char, Free> buf_;
   size_t size_ = 0;
   size_t room_;  ///< the characters the buffer holds, not counting the NUL
 };
