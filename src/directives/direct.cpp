@@ -104,7 +104,7 @@ void DefineMessage(Translation& t) {
   ExpectDirectiveNumber(t);
   const std::string name = "msg" + std::to_string(t.tok.value);
   GetToken(t);
-  Symbol* message = AddSymbol(t.tables, t.tables.symbols, name.c_str(), T_MESSAGE);
+  MessageSymbol* message = AddMessage(t.tables, t.tables.symbols, name);
   message->setText(MakeString(t));
   t.out << "(define " << name << " " << message->text() << ")\n";
 }

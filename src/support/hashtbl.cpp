@@ -4,8 +4,6 @@
 // search list that asks its tables in order, working out a name's hash once.
 #include "support/hashtbl.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -27,28 +25,6 @@ Object* HashList::lookup(const char* name) {
 void HashList::show() {
   std::printf("\tsize: %d\n", size());
   std::fflush(stdout);
-}
-
-namespace {
-
-constexpr size_t HUGE_PAGE = size_t{2} << 20;
-
-}  // namespace
-
-void* AllocateLarge(size_t bytes) {
-  if (bytes < HUGE_PAGE) return ::operator new(bytes);
-  size_t rounded = (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
-  void* block = std::aligned_alloc(HUGE_PAGE, rounded);
-  if (!block) throw std::bad_alloc();
-  madvise(block, rounded, MADV_HUGEPAGE);
-  return block;
-}
-
-void FreeLarge(void* block, size_t bytes) {
-  if (bytes < HUGE_PAGE)
-    ::operator delete(block);
-  else
-    std::free(block);
 }
 
 HashTbl::HashTbl(int size, const char* name) : Object(name) {
@@ -84,6 +60,11 @@ HashTbl::Name& HashTbl::nameAt(size_t index) const {
   return nameBlocks_[block][index - BlockStart(FIRST_NAMES, block)];
 }
 
+std::string_view HashTbl::textOf(size_t index) const {
+  const Object* latest = nameAt(index);
+  return latest ? latest->nameView() : std::string_view(removed_.at(index));
+}
+
 int HashTbl::find(std::string_view name, size_t hash) const {
   if (slots_.empty()) return -1;
   size_t mask = slots_.size() - 1;
@@ -91,7 +72,7 @@ int HashTbl::find(std::string_view name, size_t hash) const {
   for (size_t slot = home(tag);; slot = (slot + 1) & mask) {
     const Slot& at = slots_[slot];
     if (at.index < 0) return -1;
-    if (at.tag == tag && nameAt(static_cast<size_t>(at.index)).view() == name) return at.index;
+    if (at.tag == tag && textOf(static_cast<size_t>(at.index)) == name) return at.index;
   }
 }
 
@@ -119,66 +100,63 @@ void HashTbl::rehash() {
     if (at.index >= 0) place(at);
 }
 
-HashTbl::Name& HashTbl::newName(std::string_view text) {
-  if (text.size() > textLeft_) {
-    // Blocks grow with the table, up to a size that costs little to leave
-    // partly unused; a longer name has a block of its own.
-    constexpr size_t FIRST_TEXT = 256, LARGEST_TEXT = 64 * 1024;
-    textBlockSize_ = std::min(LARGEST_TEXT, std::max(FIRST_TEXT, 2 * textBlockSize_));
-    size_t size = std::max(textBlockSize_, text.size());
-    textBlocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-    textFree_ = textBlocks_.back().get();
-    textLeft_ = size;
-  }
-  char* copy = textFree_;
-  if (!text.empty()) std::memcpy(copy, text.data(), text.size());
-  textFree_ += text.size();
-  textLeft_ -= text.size();
-
+size_t HashTbl::newName(Object* o) {
   size_t blocks = nameBlocks_.size();
   if (nameCount_ == BlockStart(FIRST_NAMES, blocks))
-    nameBlocks_.push_back(LargeAllocator<Name>().allocate(BlockRoom(FIRST_NAMES, blocks)));
-  Name* added = &nameAt(nameCount_);
-  std::construct_at(added, Name{copy, text.size(), nullptr, nullptr});
-  ++nameCount_;
-  return *added;
+    nameBlocks_.push_back(std::allocator<Name>().allocate(BlockRoom(FIRST_NAMES, blocks)));
+  nameAt(nameCount_) = o;
+  return nameCount_++;
+}
+
+void HashTbl::removeLatest(size_t index) {
+  Name& latest = nameAt(index);
+  auto more = earlier_.find(index);
+  if (more == earlier_.end()) {
+    removed_.emplace(index, latest->nameView());
+    latest = nullptr;
+    return;
+  }
+  latest = more->second.back();
+  more->second.pop_back();
+  if (more->second.empty()) earlier_.erase(more);
 }
 
 void HashTbl::freeNames() {
-  for (size_t index = 0; index < nameCount_; ++index) std::destroy_at(&nameAt(index));
   for (size_t block = 0; block < nameBlocks_.size(); ++block)
-    LargeAllocator<Name>().deallocate(nameBlocks_[block], BlockRoom(FIRST_NAMES, block));
+    std::allocator<Name>().deallocate(nameBlocks_[block], BlockRoom(FIRST_NAMES, block));
   nameBlocks_.clear();
   nameCount_ = 0;
-}
-
-HashTbl::Name& HashTbl::entry(std::string_view name, size_t hash) {
-  int index = find(name, hash);
-  if (index >= 0) return nameAt(static_cast<size_t>(index));
-  Name& added = newName(name);
-  // At most three slots in four are taken: a probe reads a few slots at most,
-  // side by side.
-  if (4 * nameCount_ > 3 * slots_.size()) rehash();
-  place({static_cast<int32_t>(nameCount_ - 1), TagOf(hash)});
-  return added;
+  earlier_.clear();
+  removed_.clear();
 }
 
 Object* HashTbl::add(Object* o) {
-  return add(o, o->name() ? NameHash(o->name()) : 0);
+  return add(o, o->name() ? NameHash(o->nameView()) : 0);
 }
 
 Object* HashTbl::add(Object* o, size_t hash) {
   unsigned bucket = bucketOf(o);
   ++counts_[bucket];
   if (findable(o, bucket)) {
-    Name& named = entry(o->name(), hash);
-    // Most names have one object: it is held without a vector of its own.
-    if (named.latest) {
-      if (!named.earlier) named.earlier = std::make_unique<std::vector<Object*>>();
-      named.earlier->push_back(named.latest);
+    std::string_view name = o->nameView();
+    int found = find(name, hash);
+    if (found < 0) {
+      size_t index = newName(o);
+      // At most three slots in four are taken: a probe reads a few slots at
+      // most, side by side.
+      if (4 * nameCount_ > 3 * slots_.size()) rehash();
+      place({static_cast<int32_t>(index), TagOf(hash)});
+    } else {
+      auto index = static_cast<size_t>(found);
+      Name& latest = nameAt(index);
+      // Most names have one object: the earlier ones are kept apart.
+      if (latest)
+        earlier_[index].push_back(latest);
+      else
+        removed_.erase(index);
+      latest = o;
     }
-    named.latest = o;
-    if (searchedBy_) searchedBy_->changed(named.view(), hash);
+    if (searchedBy_) searchedBy_->changed(name, hash);
   } else
     others_.emplace_back(o, bucket);
   return o;
@@ -188,21 +166,23 @@ Object* HashTbl::remove(Object* o) {
   unsigned bucket = bucketOf(o);
   // The first occurrence in a bucket is the one added last.
   if (findable(o, bucket)) {
-    size_t hash = NameHash(o->name());
-    int index = find(o->name(), hash);
-    if (index < 0) return nullptr;
-    Name& entry = nameAt(static_cast<size_t>(index));
-    std::vector<Object*>* earlier = entry.earlier.get();
-    if (entry.latest == o) {
-      entry.latest = earlier && !earlier->empty() ? earlier->back() : nullptr;
-      if (earlier && !earlier->empty()) earlier->pop_back();
+    std::string_view name = o->nameView();
+    size_t hash = NameHash(name);
+    int found = find(name, hash);
+    if (found < 0) return nullptr;
+    auto index = static_cast<size_t>(found);
+    if (nameAt(index) == o) {
+      removeLatest(index);
     } else {
-      if (!earlier) return nullptr;
-      auto found = std::find(earlier->rbegin(), earlier->rend(), o);
-      if (found == earlier->rend()) return nullptr;
-      earlier->erase(std::next(found).base());
+      auto more = earlier_.find(index);
+      if (more == earlier_.end()) return nullptr;
+      std::vector<Object*>& earlier = more->second;
+      auto at = std::find(earlier.rbegin(), earlier.rend(), o);
+      if (at == earlier.rend()) return nullptr;
+      earlier.erase(std::next(at).base());
+      if (earlier.empty()) earlier_.erase(more);
     }
-    if (searchedBy_) searchedBy_->changed(entry.view(), hash);
+    if (searchedBy_) searchedBy_->changed(name, hash);
   } else {
     auto found = std::find(others_.rbegin(), others_.rend(), std::make_pair(o, bucket));
     if (found == others_.rend()) return nullptr;
@@ -215,7 +195,7 @@ Object* HashTbl::remove(Object* o) {
 Object* HashTbl::lookup(std::string_view name, size_t hash) {
   int index = find(name, hash);
   if (index < 0) return nullptr;
-  return nameAt(static_cast<size_t>(index)).latest;
+  return nameAt(static_cast<size_t>(index));
 }
 
 Object* HashTbl::lookup(const char* name) {
@@ -227,10 +207,6 @@ void HashTbl::clear() {
   std::fill(counts_.begin(), counts_.end(), 0);
   freeNames();
   slotBits_ = 0;
-  textBlocks_.clear();
-  textFree_ = nullptr;
-  textLeft_ = 0;
-  textBlockSize_ = 0;
   slots_.clear();
   others_.clear();
 }

@@ -9,30 +9,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "support/largememory.h"
 #include "support/list.h"
 #include "support/shorttext.h"
 
 class TblList;
-
-/// Memory for the large arrays of a table: an array of 2 MB or more is laid
-/// on huge pages where the system allows it, so that filling it costs a
-/// page fault per 2 MB instead of one per 4 KB.
-void* AllocateLarge(size_t bytes);
-void FreeLarge(void* block, size_t bytes);
-
-template <typename T>
-struct LargeAllocator {
-  using value_type = T;
-  LargeAllocator() = default;
-  template <typename U>
-  LargeAllocator(const LargeAllocator<U>&) {}
-  T* allocate(size_t n) { return static_cast<T*>(AllocateLarge(n * sizeof(T))); }
-  void deallocate(T* p, size_t n) { FreeLarge(p, n * sizeof(T)); }
-  friend bool operator==(const LargeAllocator&, const LargeAllocator&) { return true; }
-};
 
 /// One bucket: a list that can be searched by name.
 class HashList : public List {
@@ -81,18 +66,12 @@ class HashTbl : public Object {
   static size_t NameHash(std::string_view name);
 
  private:
-  /// A name that has been added, with the objects of that name a lookup can
-  /// find, the latest last (none once they have all been removed). Its text
-  /// is kept in the table's own blocks of characters.
-  struct Name {
-    const char* text;
-    size_t length;
-    Object* latest = nullptr;  ///< the object a lookup finds; null when none is left
-    /// The objects added before it, the latest last; made when a second
-    /// object of the name comes, which few names have.
-    std::unique_ptr<std::vector<Object*>> earlier;
-    std::string_view view() const { return {text, length}; }
-  };
+  /// A name that has been added is known by the object a lookup finds, the
+  /// one of that name added last; the object holds the name's text. The few
+  /// names that have had more than one object keep the earlier ones apart,
+  /// and a name all of whose objects have been removed keeps a copy of its
+  /// text apart, for the index still holds it.
+  using Name = Object*;
   /// A place of the index: the number of a name, with the high half of the
   /// name's hash (its tag), so that a probe passes other names without
   /// reading them. The tag's high bits choose the name's first slot.
@@ -108,19 +87,22 @@ class HashTbl : public Object {
   bool findable(const Object* o, unsigned bucket) const;
   /// The index of the name, or -1.
   int find(std::string_view name, size_t hash) const;
-  /// The entry of the name, made when it is new.
-  Name& entry(std::string_view name, size_t hash);
   /// Makes twice as many slots and places every name again.
   void rehash();
   /// The first slot a name of that tag may take.
   size_t home(uint32_t tag) const { return tag >> (32 - slotBits_); }
   /// Puts the slot's name in the first free slot from its home on.
   void place(Slot placed);
-  /// The name of that number.
+  /// The object a lookup of the name of that number finds, or null.
   Name& nameAt(size_t index) const;
-  /// A new name at the end, its text copied into the table's blocks.
-  Name& newName(std::string_view text);
-  /// Destroys every name and gives back their blocks.
+  /// The text of the name of that number.
+  std::string_view textOf(size_t index) const;
+  /// A new name at the end, found by o.
+  size_t newName(Object* o);
+  /// Takes o, which a lookup of the name of that number finds, out of the
+  /// name's objects; the one added before it is found next.
+  void removeLatest(size_t index);
+  /// Gives back the blocks of the names.
   void freeNames();
 
   /// The search list this table is in; told of every change to a name.
@@ -132,15 +114,16 @@ class HashTbl : public Object {
   /// never move: block k has room for FIRST_NAMES << k names, so a table of
   /// a few names stays small and one of many copies none of them as it
   /// grows. A name is made in its block when it is added: the room not yet
-  /// used costs the system nothing.
+  /// used costs the system nothing, for the blocks are not laid on huge
+  /// pages, where the first name of a block would take 2 MB.
   std::vector<Name*> nameBlocks_;
   size_t nameCount_ = 0;
   static constexpr size_t FIRST_NAMES = 16;
-  /// The names' characters, in blocks that never move.
-  std::vector<std::unique_ptr<char[]>> textBlocks_;
-  char* textFree_ = nullptr;  ///< the room left in the last block
-  size_t textLeft_ = 0;
-  size_t textBlockSize_ = 0;
+  /// The objects of a name added before the one a lookup finds, the latest
+  /// last, by the name's number: only names that have had more than one.
+  std::unordered_map<size_t, std::vector<Object*>> earlier_;
+  /// The text of each name none of whose objects is left, by its number.
+  std::unordered_map<size_t, std::string> removed_;
   std::vector<Slot, LargeAllocator<Slot>> slots_;  ///< open addressing over the names
   int slotBits_ = 0;  ///< slots_ has 2^slotBits_ slots (when it has any)
   /// Every other object (unnamed, or hashed apart from its name) with its bucket.

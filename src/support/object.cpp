@@ -3,14 +3,14 @@
 #include "support/object.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
 /// The wrapping 16-bit sum of the name's characters, each a signed 8-bit value.
-uint16_t NameSum(const char* name) {
+uint16_t NameSum(std::string_view name) {
   uint16_t sum = 0;
-  for (const char* p = name; *p; ++p)
-    sum = static_cast<uint16_t>(sum + static_cast<signed char>(*p));
+  for (char c : name) sum = static_cast<uint16_t>(sum + static_cast<signed char>(c));
   return sum;
 }
 
@@ -20,19 +20,54 @@ unsigned HashStr(const char* name, unsigned size) {
   return NameSum(name) % size;
 }
 
+unsigned HashStr(std::string_view name, unsigned size) {
+  return NameSum(name) % size;
+}
+
 Object::Object(const char* name) {
-  if (name) {
-    name_ = name;
-    nameSum_ = NameSum(name);
-    named_ = true;
+  if (name) setName(name);
+}
+
+Object::~Object() {
+  if (kind() == ON_HEAP) delete[](heapText() - sizeof(size_t));
+}
+
+void Object::setName(std::string_view name) {
+  if (name.size() <= IN_PLACE) {
+    std::memcpy(name_, name.data(), name.size());
+    name_[name.size()] = '\0';
+    name_[IN_PLACE] = static_cast<char>(IN_PLACE - name.size());
+    return;
   }
+  // The heap copy: the length, then the characters and their terminator.
+  char* block = new char[sizeof(size_t) + name.size() + 1];
+  size_t length = name.size();
+  std::memcpy(block, &length, sizeof length);
+  char* text = block + sizeof length;
+  std::memcpy(text, name.data(), name.size());
+  text[name.size()] = '\0';
+  std::memcpy(name_, &text, sizeof text);
+  name_[IN_PLACE] = static_cast<char>(ON_HEAP);
+}
+
+const char* Object::heapText() const {
+  const char* text;
+  std::memcpy(&text, name_, sizeof text);
+  return text;
+}
+
+size_t Object::heapLength() const {
+  size_t length;
+  std::memcpy(&length, heapText() - sizeof length, sizeof length);
+  return length;
 }
 
 void Object::show(std::ostream& out) const {
-  out << (named_ ? name_.c_str() : "{unnamed}");
+  const char* text = name();
+  out << (text ? text : "{unnamed}");
 }
 
 unsigned Object::hash(unsigned size) const {
-  if (named_) return nameHash(size);
+  if (kind() != UNNAMED) return nameHash(size);
   return static_cast<unsigned>(reinterpret_cast<uintptr_t>(this) % size);
 }

@@ -6,18 +6,22 @@
 
 #include <cstdint>
 #include <ostream>
-#include <string>
+#include <string_view>
 
 /// The hash of a name: the sum of its characters (each a signed 8-bit value)
 /// in a wrapping 16-bit unsigned sum, modulo size.
 unsigned HashStr(const char* name, unsigned size);
+/// HashStr of a name whose length is known.
+unsigned HashStr(std::string_view name, unsigned size);
 
 class Object {
  public:
   Object() = default;
   /// Keeps its own copy of name; a null name makes an unnamed object.
   explicit Object(const char* name);
-  virtual ~Object() = default;
+  /// Keeps its own copy of name (which holds no NUL), a named object.
+  explicit Object(std::string_view name) { setName(name); }
+  virtual ~Object();
 
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
@@ -26,15 +30,36 @@ class Object {
   virtual void show(std::ostream& out) const;
   /// HashStr of the name, or the object's address modulo size when unnamed.
   virtual unsigned hash(unsigned size) const;
-  /// HashStr of the name (of a named object), from the sum kept since the
-  /// object was made.
-  unsigned nameHash(unsigned size) const { return nameSum_ % size; }
+  /// HashStr of the name (of a named object).
+  unsigned nameHash(unsigned size) const { return HashStr(nameView(), size); }
 
   /// The name, or null for an unnamed object.
-  const char* name() const { return named_ ? name_.c_str() : nullptr; }
+  const char* name() const {
+    if (kind() == UNNAMED) return nullptr;
+    return kind() == ON_HEAP ? heapText() : name_;
+  }
+  /// The name without its terminator; empty for an unnamed object.
+  std::string_view nameView() const {
+    if (kind() == UNNAMED) return {};
+    if (kind() == ON_HEAP) return {heapText(), heapLength()};
+    return {name_, IN_PLACE - static_cast<size_t>(kind())};
+  }
 
  private:
-  std::string name_;
-  uint16_t nameSum_ = 0;  ///< the name's HashStr before the modulo
-  bool named_ = false;
+  // The name in 12 bytes: a short one in place, the last byte holding how
+  // many more characters there would be room for, so that it is the
+  // terminator of a name that fills the room; a longer one as a heap copy
+  // after its length, whose address the bytes hold. Most names are short,
+  // and an object that holds its own name costs no allocation and keeps it
+  // beside its other fields.
+  static constexpr size_t ROOM = 12;              ///< the bytes of the name
+  static constexpr size_t IN_PLACE = ROOM - 1;    ///< the longest name kept in place
+  static constexpr unsigned char ON_HEAP = 0x80;  ///< the name is a heap copy
+  static constexpr unsigned char UNNAMED = 0x81;  ///< the object has no name
+  unsigned char kind() const { return static_cast<unsigned char>(name_[IN_PLACE]); }
+  void setName(std::string_view name);
+  const char* heapText() const;
+  size_t heapLength() const;
+
+  char name_[ROOM] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<char>(UNNAMED)};
 };

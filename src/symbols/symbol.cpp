@@ -11,7 +11,7 @@ SymbolTables::SymbolTables() {
 
 const std::string& Symbol::text() const {
   static const std::string none;
-  return text_ ? *text_ : none;
+  return none;
 }
 
 void Symbol::show(std::ostream& out) const {
@@ -25,10 +25,22 @@ void Symbol::show(std::ostream& out) const {
 
 Symbol* AddSymbol(SymbolTables& tables, HashTbl& table, const char* name, TokenKind type,
                   int value) {
-  // The table fetches the name's place while the symbol is made.
-  size_t hash = table.expect(name);
-  Symbol* symbol = &tables.owned.emplace_back(name, type);
-  table.add(symbol, hash);
+  std::string_view text(name);
+  Symbol* symbol;
+  if (type == T_MESSAGE) {
+    symbol = AddMessage(tables, table, text);
+  } else {
+    // The table fetches the name's place while the symbol is made.
+    size_t hash = table.expect(text);
+    symbol = &tables.owned.make(text, type);
+    table.add(symbol, hash);
+  }
   symbol->value = static_cast<int16_t>(value);
   return symbol;
+}
+
+MessageSymbol* AddMessage(SymbolTables& tables, HashTbl& table, std::string_view name) {
+  MessageSymbol* message = &tables.messages.emplace_back(name);
+  table.add(message, HashTbl::NameHash(name));
+  return message;
 }

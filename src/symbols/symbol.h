@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/hashtbl.h"
+#include "support/pool.h"
 
 /// The kinds of tokens and of symbols, which share their codes. A
 /// one-character token's kind is its character code (below 128).
@@ -34,19 +35,32 @@ enum TokenKind : int16_t {
 class Symbol : public Object {
  public:
   Symbol(const char* name, TokenKind type) : Object(name), type(type) {}
+  Symbol(std::string_view name, TokenKind type) : Object(name), type(type) {}
 
   /// Writes the name, ": type: ", the type, " value: " and the value (the text of a message).
   void show(std::ostream& out) const override;
 
   /// The VYR text of a message symbol; empty for any other symbol.
-  const std::string& text() const;
-  void setText(std::string text) { text_ = std::make_unique<std::string>(std::move(text)); }
+  virtual const std::string& text() const;
 
   TokenKind type;
   int16_t value = 0;
+};
+
+// A symbol is small, for a room may declare hundreds of thousands: its type
+// and value take the room the name leaves at the end of the object.
+static_assert(sizeof(void*) != 8 || sizeof(Symbol) == 24, "a symbol takes three words");
+
+/// A symbol of type T_MESSAGE, which holds its VYR text: kept apart from the
+/// others, which are many and hold none.
+class MessageSymbol final : public Symbol {
+ public:
+  explicit MessageSymbol(std::string_view name) : Symbol(name, T_MESSAGE) {}
+  const std::string& text() const override { return text_; }
+  void setText(std::string text) { text_ = std::move(text); }
 
  private:
-  std::unique_ptr<std::string> text_;  ///< held apart: few symbols are messages
+  std::string text_;
 };
 
 /// The symbol tables of one translation and the search list through which
@@ -58,17 +72,21 @@ struct SymbolTables {
   SymbolTables(const SymbolTables&) = delete;
   SymbolTables& operator=(const SymbolTables&) = delete;
 
-  HashTbl symbols{253, "symbols"};   ///< built-in words, commands, tests, messages, aliases
-  HashTbl vars{89, "variables"};     ///< variables
-  HashTbl flags{89, "flags"};        ///< flags
-  TblList syms{"symbol tables", 5};  ///< the search list: flags, vars, symbols
-  std::deque<Symbol> owned;          ///< made in blocks: a symbol costs no allocation of its own
+  HashTbl symbols{253, "symbols"};     ///< built-in words, commands, tests, messages, aliases
+  HashTbl vars{89, "variables"};       ///< variables
+  HashTbl flags{89, "flags"};          ///< flags
+  TblList syms{"symbol tables", 5};    ///< the search list: flags, vars, symbols
+  Pool<Symbol> owned;                  ///< made in blocks: a symbol costs no allocation of its own
+  std::deque<MessageSymbol> messages;  ///< the message symbols made, as `owned` keeps the others
 };
 
 /// Makes a symbol that lives as long as the tables, adds it to the table (in
-/// front of its bucket) and gives it the value.
+/// front of its bucket) and gives it the value; a symbol of type T_MESSAGE is
+/// a MessageSymbol, with no text yet.
 Symbol* AddSymbol(SymbolTables& tables, HashTbl& table, const char* name, TokenKind type,
                   int value = 0);
+/// Makes a message symbol, with no text yet, as AddSymbol makes the others.
+MessageSymbol* AddMessage(SymbolTables& tables, HashTbl& table, std::string_view name);
 
 /// The first symbol of that name in the search list, or null.
 inline Symbol* Lookup(SymbolTables& tables, std::string_view name) {

@@ -87,6 +87,36 @@ TEST(HashTbl, LatestOfTheSameNameShadowsTheEarlier) {
   EXPECT_EQ(table.lookup("alone"), &alone);
 }
 
+TEST(HashTbl, ANameWhoseObjectsAreGoneIsFoundAgainWhenAdded) {
+  // The table knows a name by its objects; once every object of a name has
+  // been taken out and destroyed, the name still tells lookups apart.
+  HashTbl table(89, "variables");
+  std::vector<std::unique_ptr<Object>> kept;
+  auto gone = std::make_unique<Object>("a.name.that.is.gone");
+  auto shadowed = std::make_unique<Object>("a.name.that.is.gone");
+  table.add(gone.get());
+  table.add(shadowed.get());
+  for (int i = 0; i < 2000; ++i) {
+    kept.push_back(std::make_unique<Object>(("n" + std::to_string(i)).c_str()));
+    table.add(kept.back().get());
+  }
+  EXPECT_EQ(table.remove(shadowed.get()), shadowed.get());
+  EXPECT_EQ(table.remove(gone.get()), gone.get());
+  EXPECT_EQ(table.remove(gone.get()), nullptr);
+  gone.reset();
+  shadowed.reset();
+  for (int i = 2000; i < 5000; ++i) {  // the index grows past the gone name
+    kept.push_back(std::make_unique<Object>(("n" + std::to_string(i)).c_str()));
+    table.add(kept.back().get());
+  }
+  EXPECT_EQ(table.lookup("a.name.that.is.gone"), nullptr);
+  Object back("a.name.that.is.gone");
+  table.add(&back);
+  EXPECT_EQ(table.lookup("a.name.that.is.gone"), &back);
+  for (int i = 0; i < 5000; ++i)
+    ASSERT_EQ(table.lookup(("n" + std::to_string(i)).c_str()), kept[static_cast<size_t>(i)].get());
+}
+
 TEST(HashTbl, NamesAreComparedWithTheirCase) {
   HashTbl table(1, "one");
   Object lower("room"), upper("Room");

@@ -52,6 +52,25 @@ TEST(Object, ShowsItsOwnCopyOfTheName) {
   EXPECT_EQ(Shown(Object("")), "");
 }
 
+TEST(Object, KeepsNamesOfEveryLengthWhole) {
+  // Short names are kept in the object, longer ones apart: the lengths
+  // around the boundary, the empty name and a long one.
+  for (size_t length : {0u, 1u, 10u, 11u, 12u, 13u, 40u, 70000u}) {
+    std::string text;
+    for (size_t i = 0; i < length; ++i) text += static_cast<char>('a' + i % 26);
+    Object fromC(text.c_str()), fromView{std::string_view(text)};
+    for (const Object* o : {&fromC, &fromView}) {
+      ASSERT_NE(o->name(), nullptr) << length;
+      EXPECT_EQ(std::string(o->name()), text) << length;
+      EXPECT_EQ(o->nameView(), text) << length;
+      EXPECT_EQ(o->hash(253), HashStr(text.c_str(), 253)) << length;
+    }
+  }
+  Object unnamed;
+  EXPECT_EQ(unnamed.nameView(), "");
+  EXPECT_EQ(unnamed.name(), nullptr);
+}
+
 TEST(Object, HashOfNamedIsHashStrAndUnnamedStaysInRange) {
   Object named("abc");
   EXPECT_EQ(named.hash(253), 41u);

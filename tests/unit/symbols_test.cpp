@@ -32,7 +32,7 @@ TEST_F(SymbolsTest, SearchOrderIsFlagsVariablesThenTheRest) {
 TEST_F(SymbolsTest, ShowWritesNameTypeAndValue) {
   std::ostringstream text;
   AddSymbol(t, t.vars, "speed", T_VAR, 30)->show(text);
-  Symbol* message = AddSymbol(t, t.symbols, "msg1", T_MESSAGE);
+  MessageSymbol* message = AddMessage(t, t.symbols, "msg1");
   message->setText("\"Hello\"");
   text << "|";
   message->show(text);
