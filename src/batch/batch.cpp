@@ -102,7 +102,7 @@ class Batch {
       }
     }
     Finish(group);
-    failedRuns_.write(records, err_);
+    failedRuns_.writeBack(records, err_);
     report_.countFailedOutputs(records);
     report_.summary(intake_.files().size(), err_);
     return report_.status();

@@ -17,7 +17,7 @@ void FailedRunNotes::failed(FailedRun run) {
   changed_ = true;
 }
 
-void FailedRunNotes::write(RecordFolder& records, std::ostream& err) const {
+void FailedRunNotes::writeBack(RecordFolder& records, std::ostream& err) const {
   if (!changed_) return;
   std::vector<FailedRun> runs;
   for (const auto& [name, run] : runs_) runs.push_back(run);

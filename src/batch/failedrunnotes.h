@@ -24,7 +24,7 @@ class FailedRunNotes {
   void failed(FailedRun run);
   /// Writes the notes back when they changed, saying on `err` when they
   /// cannot be.
-  void write(RecordFolder& records, std::ostream& err) const;
+  void writeBack(RecordFolder& records, std::ostream& err) const;
 
  private:
   std::map<std::string, FailedRun> runs_;  ///< by output name
