@@ -3,6 +3,7 @@
 // terms costs no stream operation per piece and no temporary string per name.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ class CondText {
     text_ += name.word;
     return *this;
   }
+  /// The pieces one after the other, with room made for all of them at once.
+  void pieces(std::initializer_list<std::string_view> pieces) { text_.append(pieces); }
+  /// What goes before a word to write it in its QEX name form.
+  static std::string_view Prefix(QexName name) { return name.underscored() ? "_" : ""; }
 
  private:
   TextBuffer& text_;

@@ -156,7 +156,8 @@ VarTest::VarTest(Translation& t, bool negate) : var(t.tok.text) {
 }
 
 void VarTest::render(CondText& os) const {
-  os << "(" << op << " " << AsQexName(var) << " " << AsQexName(value) << ")";
+  os.pieces({"(", op, " ", CondText::Prefix(AsQexName(var)), var, " ",
+             CondText::Prefix(AsQexName(value)), value, ")"});
 }
 
 Compare::Compare(Translation& t, int number, bool negate) {
@@ -177,7 +178,7 @@ void FlagTest::render(CondText& os) const {
     os << (negated ? "(NoMatch)" : "(HaveMatch)");
     return;
   }
-  os << (negated ? "(NoneSet " : "(OneSet ") << AsQexName(flag) << ")";
+  os.pieces({negated ? "(NoneSet " : "(OneSet ", CondText::Prefix(AsQexName(flag)), flag, ")"});
 }
 
 SetTest::SetTest(Translation& t, bool negate) {

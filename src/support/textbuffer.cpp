@@ -1,7 +1,12 @@
 #include "support/textbuffer.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <new>
+
+#include "support/largememory.h"
 
 char* TextBuffer::Allocate(size_t bytes) {
   auto* chars = static_cast<char*>(std::malloc(bytes));
@@ -16,6 +21,15 @@ void TextBuffer::grow(size_t n) {
   (void)buf_.release();
   buf_.reset(bigger);
   room_ = room;
+  // A text that grows past a few huge pages (a condition of many terms) is
+  // let take huge pages where they fit whole, so that writing it costs a
+  // page fault per 2 MB instead of one per 4 KB.
+  if (room + 1 >= 2 * HUGE_PAGE) {
+    auto start = reinterpret_cast<uintptr_t>(bigger);
+    uintptr_t first = (start + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+    uintptr_t last = (start + room + 1) / HUGE_PAGE * HUGE_PAGE;
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  }
 }
 
 void TextBuffer::remove(char c) {

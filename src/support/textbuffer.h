@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -54,6 +55,19 @@ class TextBuffer {
   TextBuffer& operator+=(std::string_view text) {
     append(text.data(), text.data() + text.size());
     return *this;
+  }
+  /// Adds the pieces one after the other, making room for all of them at
+  /// once: a text of many small pieces costs one check of its room.
+  void append(std::initializer_list<std::string_view> pieces) {
+    size_t n = 0;
+    for (std::string_view piece : pieces) n += piece.size();
+    if (size_ + n > room_) grow(size_ + n);
+    char* to = buf_.get() + size_;
+    for (std::string_view piece : pieces) {
+      CopyText(to, piece.data(), piece.size());
+      to += piece.size();
+    }
+    setSize(size_ + n);
   }
   void clear() { setSize(0); }
   /// Puts the piece (text from elsewhere) in at the given place, moving what
