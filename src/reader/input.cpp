@@ -1,7 +1,9 @@
 #include "reader/input.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 #include "output/output.h"
@@ -20,6 +22,30 @@ size_t CutLength(const char* text, size_t length) {
   for (size_t i = length; i > 0; --i)
     if (CharClass(text[i - 1]) & CT_BLANK) return i;
   return length;
+}
+
+/// The first line feed of the n characters at text, or null. The lines of a
+/// source are short: their first characters are looked at eight at a time
+/// in place, and only a long line is left to the library's search.
+const char* FindLineEnd(const char* text, size_t n) {
+  constexpr uint64_t ONES = 0x0101010101010101u, HIGHS = 0x8080808080808080u;
+  constexpr uint64_t FEEDS = ONES * static_cast<unsigned char>('\n');
+  constexpr size_t IN_PLACE = 64;
+  const char* p = text;
+  for (size_t left = std::min(n, IN_PLACE); left >= 8; left -= 8, p += 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    uint64_t x = word ^ FEEDS;
+    // A byte of x is zero where the word holds a line feed: its high bit
+    // is set here, and the lowest such byte is the first line feed.
+    uint64_t feeds = (x - ONES) & ~x & HIGHS;
+    if (feeds != 0) {
+      int bit = std::endian::native == std::endian::little ? std::countr_zero(feeds)
+                                                           : std::countl_zero(feeds);
+      return p + bit / 8;
+    }
+  }
+  return static_cast<const char*>(std::memchr(p, '\n', n - static_cast<size_t>(p - text)));
 }
 
 }  // namespace
@@ -47,15 +73,14 @@ int InputFile::nextInFile() {
   if (!open_) return 0;
   if (cut_) *cut_ = cutChar_;
   cut_ = nullptr;
-  const void* lineEnd = std::memchr(block_.get() + begin_, '\n', end_ - begin_);
+  const char* lineEnd = FindLineEnd(block_.get() + begin_, end_ - begin_);
   if (!lineEnd && !file_.atEnd()) {
     refill();
-    lineEnd = std::memchr(block_.get(), '\n', end_);
+    lineEnd = FindLineEnd(block_.get(), end_);
   }
   if (begin_ == end_) return 0;
   char* start = block_.get() + begin_;
-  size_t length =
-      lineEnd ? static_cast<size_t>(static_cast<const char*>(lineEnd) - start) + 1 : end_ - begin_;
+  size_t length = lineEnd ? static_cast<size_t>(lineEnd - start) + 1 : end_ - begin_;
   bool startsLine = !goesOn_;
   goesOn_ = !lineEnd && !file_.atEnd();
   if (goesOn_) length = CutLength(start, length);

@@ -443,6 +443,21 @@ TEST_F(ReaderTest, LinesAcrossBlocksKeepTheirNumbers) {
   EXPECT_EQ(t.input.line, 1500);
 }
 
+TEST_F(ReaderTest, EveryShortLineEndsAtItsLineFeed) {
+  // A line feed at each place of the first characters of a line, where
+  // lines are searched a few characters at a time, and just past them.
+  std::string text;
+  Tokens words;
+  for (size_t length = 1; length <= 80; ++length) {
+    const std::string word = "w" + std::string(length - 1, 'x');
+    text += word + "\n" + std::string(length % 9, ' ') + "\n";
+    words.emplace_back(T_WORD, word);
+  }
+  Translation& t = Open(text);
+  EXPECT_EQ(ReadAll(t), words);
+  EXPECT_EQ(t.input.line, 160);
+}
+
 TEST_F(ReaderTest, ThePreviousTokenIsKeptWhole) {
   Translation& t = Open("7 word \"s\"");
   NewToken(t);
