@@ -28,6 +28,11 @@ Object::Object(const char* name) {
   if (name) setName(name);
 }
 
+Object::Object(NameCopy copy) {
+  std::memcpy(name_, &copy.text, sizeof copy.text);
+  name_[IN_PLACE] = static_cast<char>(KEPT);
+}
+
 Object::~Object() {
   if (kind() == ON_HEAP) delete[](heapText() - sizeof(size_t));
 }

@@ -14,13 +14,25 @@ unsigned HashStr(const char* name, unsigned size);
 /// HashStr of a name whose length is known.
 unsigned HashStr(std::string_view name, unsigned size);
 
+/// A copy of a name kept for an object by what makes it, as long as the
+/// object lives (see NameStore): its length, then its characters and their
+/// terminator.
+struct NameCopy {
+  const char* text;  ///< the characters, after the length
+};
+
 class Object {
  public:
+  /// The longest name an object keeps in place, without a copy apart.
+  static constexpr size_t NAME_IN_PLACE = 11;
+
   Object() = default;
   /// Keeps its own copy of name; a null name makes an unnamed object.
   explicit Object(const char* name);
   /// Keeps its own copy of name (which holds no NUL), a named object.
   explicit Object(std::string_view name) { setName(name); }
+  /// Refers to a copy of its name kept for it, which it does not free.
+  explicit Object(NameCopy copy);
   virtual ~Object();
 
   Object(const Object&) = delete;
@@ -36,12 +48,12 @@ class Object {
   /// The name, or null for an unnamed object.
   const char* name() const {
     if (kind() == UNNAMED) return nullptr;
-    return kind() == ON_HEAP ? heapText() : name_;
+    return kind() == ON_HEAP || kind() == KEPT ? heapText() : name_;
   }
   /// The name without its terminator; empty for an unnamed object.
   std::string_view nameView() const {
     if (kind() == UNNAMED) return {};
-    if (kind() == ON_HEAP) return {heapText(), heapLength()};
+    if (kind() == ON_HEAP || kind() == KEPT) return {heapText(), heapLength()};
     return {name_, IN_PLACE - static_cast<size_t>(kind())};
   }
 
@@ -52,10 +64,11 @@ class Object {
   // after its length, whose address the bytes hold. Most names are short,
   // and an object that holds its own name costs no allocation and keeps it
   // beside its other fields.
-  static constexpr size_t ROOM = 12;              ///< the bytes of the name
-  static constexpr size_t IN_PLACE = ROOM - 1;    ///< the longest name kept in place
+  static constexpr size_t IN_PLACE = NAME_IN_PLACE;
+  static constexpr size_t ROOM = IN_PLACE + 1;    ///< the bytes of the name
   static constexpr unsigned char ON_HEAP = 0x80;  ///< the name is a heap copy
   static constexpr unsigned char UNNAMED = 0x81;  ///< the object has no name
+  static constexpr unsigned char KEPT = 0x82;     ///< the name is a copy kept for the object
   unsigned char kind() const { return static_cast<unsigned char>(name_[IN_PLACE]); }
   void setName(std::string_view name);
   const char* heapText() const;

@@ -32,7 +32,9 @@ Symbol* AddSymbol(SymbolTables& tables, HashTbl& table, const char* name, TokenK
   } else {
     // The table fetches the name's place while the symbol is made.
     size_t hash = table.expect(text);
-    symbol = &tables.owned.make(text, type);
+    symbol = text.size() <= Object::NAME_IN_PLACE
+                 ? &tables.owned.make(text, type)
+                 : &tables.owned.make(tables.longNames.keep(text), type);
     table.add(symbol, hash);
   }
   symbol->value = static_cast<int16_t>(value);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/hashtbl.h"
+#include "support/namestore.h"
 #include "support/pool.h"
 
 /// The kinds of tokens and of symbols, which share their codes. A
@@ -36,6 +37,7 @@ class Symbol : public Object {
  public:
   Symbol(const char* name, TokenKind type) : Object(name), type(type) {}
   Symbol(std::string_view name, TokenKind type) : Object(name), type(type) {}
+  Symbol(NameCopy name, TokenKind type) : Object(name), type(type) {}
 
   /// Writes the name, ": type: ", the type, " value: " and the value (the text of a message).
   void show(std::ostream& out) const override;
@@ -76,6 +78,7 @@ struct SymbolTables {
   HashTbl vars{89, "variables"};       ///< variables
   HashTbl flags{89, "flags"};          ///< flags
   TblList syms{"symbol tables", 5};    ///< the search list: flags, vars, symbols
+  NameStore longNames;                 ///< the names too long to stay in their symbols
   Pool<Symbol> owned;                  ///< made in blocks: a symbol costs no allocation of its own
   std::deque<MessageSymbol> messages;  ///< the message symbols made, as `owned` keeps the others
 };
