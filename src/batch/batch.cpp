@@ -153,7 +153,7 @@ class Batch {
       // the message a single run would give, and there is nothing to write.
       const TranslateOptions run{
           .verbose = options_.verbose != 0, .sharedFile = false, .warningsSeen = &seen_};
-      warnings_ += TranslateOne(p.file, text, err, run).warnings;
+      report_.warnings += TranslateOne(p.file, text, err, run).warnings;
       return false;
     }
     if (std::optional<std::string> refusal = intake_.take(p.file, p.name, p.shown)) {
@@ -171,7 +171,7 @@ class Batch {
                           .sharedFile = false,
                           .warningsSeen = &seen_,
                           .places = &log});
-    warnings_ += p.run.warnings;
+    report_.warnings += p.run.warnings;
     if (p.run.status != 0) return false;
     p.next = std::move(text).str();
     p.places = RecordedPlaces(p.next, log);
@@ -425,7 +425,6 @@ class Batch {
   /// a file that could not be read.
   std::map<std::string, std::optional<SourceInput>> inputsRead_;
   BatchReport report_;
-  long& warnings_ = report_.warnings;  ///< the report's count, which each translation adds to
 };
 
 }  // namespace

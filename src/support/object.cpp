@@ -17,7 +17,7 @@ uint16_t NameSum(std::string_view name) {
 }  // namespace
 
 unsigned HashStr(const char* name, unsigned size) {
-  return NameSum(name) % size;
+  return HashStr(std::string_view(name), size);
 }
 
 unsigned HashStr(std::string_view name, unsigned size) {
@@ -34,7 +34,7 @@ Object::Object(NameCopy copy) {
 }
 
 Object::~Object() {
-  if (kind() == ON_HEAP) delete[](heapText() - sizeof(size_t));
+  if (kind() == ON_HEAP) delete[](textApart() - sizeof(size_t));
 }
 
 void Object::setName(std::string_view name) {
@@ -55,15 +55,15 @@ void Object::setName(std::string_view name) {
   name_[IN_PLACE] = static_cast<char>(ON_HEAP);
 }
 
-const char* Object::heapText() const {
+const char* Object::textApart() const {
   const char* text;
   std::memcpy(&text, name_, sizeof text);
   return text;
 }
 
-size_t Object::heapLength() const {
+size_t Object::lengthApart() const {
   size_t length;
-  std::memcpy(&length, heapText() - sizeof length, sizeof length);
+  std::memcpy(&length, textApart() - sizeof length, sizeof length);
   return length;
 }
 

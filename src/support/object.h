@@ -48,12 +48,12 @@ class Object {
   /// The name, or null for an unnamed object.
   const char* name() const {
     if (kind() == UNNAMED) return nullptr;
-    return kind() == ON_HEAP || kind() == KEPT ? heapText() : name_;
+    return kind() == ON_HEAP || kind() == KEPT ? textApart() : name_;
   }
   /// The name without its terminator; empty for an unnamed object.
   std::string_view nameView() const {
     if (kind() == UNNAMED) return {};
-    if (kind() == ON_HEAP || kind() == KEPT) return {heapText(), heapLength()};
+    if (kind() == ON_HEAP || kind() == KEPT) return {textApart(), lengthApart()};
     return {name_, IN_PLACE - static_cast<size_t>(kind())};
   }
 
@@ -71,8 +71,8 @@ class Object {
   static constexpr unsigned char KEPT = 0x82;     ///< the name is a copy kept for the object
   unsigned char kind() const { return static_cast<unsigned char>(name_[IN_PLACE]); }
   void setName(std::string_view name);
-  const char* heapText() const;
-  size_t heapLength() const;
+  const char* textApart() const;
+  size_t lengthApart() const;
 
   char name_[ROOM] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<char>(UNNAMED)};
 };
